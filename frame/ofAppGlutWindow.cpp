@@ -1,0 +1,169 @@
+// The GLUT window: opening it, its queries and commands, and screen-mode
+// switching. The frame loop and input routing live beside it.
+#include "frame/ofAppGlutWindow.h"
+
+#include "frame/ofAppGlutWindowState.h"
+#include "frame/ofAppRunner.h"
+#include "frame/ofEvents.h"
+#include "frame/ofScreen.h"
+#include "platform/ofPlatform.h"
+#include "utils/ofLog.h"
+
+#include <GL/freeglut.h>
+
+#include <cstdio>
+
+ofAppGlutWindowState ofGlutState;  // the one window's state; see the header for each field
+
+namespace {
+
+// glutInit keeps the argument vector; the program name is all it gets.
+char programName[] = "fountain";
+char* programArgv[] = {programName, nullptr};
+int programArgc = 1;
+
+}  // namespace
+
+ofAppGlutWindow::ofAppGlutWindow() {
+    // The size, the application and the native window survive a new window object.
+    const ofAppGlutWindowState kept = ofGlutState;
+    ofGlutState = ofAppGlutWindowState();
+    ofGlutState.windowWidth = kept.windowWidth;
+    ofGlutState.windowHeight = kept.windowHeight;
+    ofGlutState.currentApp = kept.currentApp;
+}
+
+void ofAppGlutWindow::setGlutDisplayString(std::string str) { displayString = str; }
+
+void ofAppGlutWindow::setupOpenGL(int w, int h, int screenMode) {
+    glutInit(&programArgc, programArgv);
+    if (!displayString.empty()) {
+        glutInitDisplayString(displayString.c_str());
+    } else {
+        glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_ALPHA | GLUT_DEPTH);
+    }
+    ofGlutState.windowMode = screenMode;
+    ofGlutState.screenModeChangePending = true;
+
+    if (screenMode == OF_GAME_MODE) {
+        char gameMode[64];
+        std::snprintf(gameMode, sizeof gameMode, "%dx%d:%d@%d", w, h, 32, 60);
+        glutGameModeString(gameMode);
+        if (!glutGameModeGet(GLUT_GAME_MODE_POSSIBLE)) {
+            ofLog(OF_ERROR, "game mode error: selected format (%s) not available \n", gameMode);
+        }
+        glutEnterGameMode();
+    } else {
+        glutInitWindowSize(w, h);
+        glutCreateWindow("");
+        ofSetupGraphicDefaults();
+        ofGlutState.requestedWidth = glutGet(GLUT_WINDOW_WIDTH);
+        ofGlutState.requestedHeight = glutGet(GLUT_WINDOW_HEIGHT);
+    }
+    ofGlutState.windowWidth = glutGet(GLUT_WINDOW_WIDTH);
+    ofGlutState.windowHeight = glutGet(GLUT_WINDOW_HEIGHT);
+}
+
+void ofAppGlutWindow::initializeWindow() {
+    glutMouseFunc(ofGlutMouseButton);
+    glutMotionFunc(ofGlutMotion);
+    glutPassiveMotionFunc(ofGlutPassiveMotion);
+    glutIdleFunc(ofGlutIdle);
+    glutDisplayFunc(ofGlutDisplay);
+    glutKeyboardFunc(ofGlutKeyboard);
+    glutKeyboardUpFunc(ofGlutKeyboardUp);
+    glutSpecialFunc(ofGlutSpecial);
+    glutSpecialUpFunc(ofGlutSpecialUp);
+    glutReshapeFunc(ofGlutReshape);
+    ofGlutState.framesSinceResize = 0;
+    ofPlatformExitOnWindowClose();
+}
+
+void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* app) {
+    ofGlutState.currentApp = app;
+    if (app) {
+        app->setup();
+        app->update();
+    }
+    ofEventArgs setupArgs;
+    ofEvents.setup.notify(nullptr, setupArgs);
+    ofEventArgs updateArgs;
+    ofEvents.update.notify(nullptr, updateArgs);
+    glutMainLoop();
+}
+
+void ofAppGlutWindow::hideCursor() { glutSetCursor(GLUT_CURSOR_NONE); }
+
+void ofAppGlutWindow::showCursor() { glutSetCursor(GLUT_CURSOR_LEFT_ARROW); }
+
+void ofAppGlutWindow::setWindowPosition(int x, int y) { glutPositionWindow(x, y); }
+
+void ofAppGlutWindow::setWindowShape(int w, int h) {
+    glutReshapeWindow(w, h);
+    ofGlutState.requestedWidth = w;
+    ofGlutState.requestedHeight = h;
+}
+
+int ofAppGlutWindow::getFrameNum() { return ofGlutState.frameCount; }
+
+float ofAppGlutWindow::getFrameRate() { return ofGlutState.smoothedFrameRate; }
+
+double ofAppGlutWindow::getLastFrameTime() { return ofGlutState.lastFrameTime; }
+
+ofPoint ofAppGlutWindow::getWindowPosition() {
+    return ofPoint(static_cast<float>(glutGet(GLUT_WINDOW_X)), static_cast<float>(glutGet(GLUT_WINDOW_Y)), 0.0f);
+}
+
+ofPoint ofAppGlutWindow::getWindowSize() {
+    return ofPoint(static_cast<float>(ofGlutState.windowWidth), static_cast<float>(ofGlutState.windowHeight), 0.0f);
+}
+
+ofPoint ofAppGlutWindow::getScreenSize() {
+    return ofPoint(static_cast<float>(glutGet(GLUT_SCREEN_WIDTH)), static_cast<float>(glutGet(GLUT_SCREEN_HEIGHT)), 0.0f);
+}
+
+void ofAppGlutWindow::setFrameRate(float targetRate) {
+    if (targetRate == 0.0f) {
+        ofGlutState.frameRateLimited = false;
+        return;
+    }
+    ofGlutState.frameRateLimited = true;
+    ofGlutState.millisPerFrame = static_cast<int>(1000.0f * (1.0f / targetRate));
+    ofGlutState.smoothedFrameRate = targetRate;
+}
+
+void ofAppGlutWindow::setWindowTitle(std::string title) { glutSetWindowTitle(title.c_str()); }
+
+int ofAppGlutWindow::getWindowMode() { return ofGlutState.windowMode; }
+
+void ofAppGlutWindow::setFullscreen(bool fullscreen) {
+    if (ofGlutState.windowMode == OF_GAME_MODE) return;
+    const int wanted = fullscreen ? OF_FULLSCREEN : OF_WINDOW;
+    if (ofGlutState.windowMode != wanted) {
+        ofGlutState.windowMode = wanted;
+        ofGlutState.screenModeChangePending = true;
+    }
+}
+
+void ofAppGlutWindow::toggleFullscreen() {
+    if (ofGlutState.windowMode == OF_GAME_MODE) return;
+    ofGlutState.screenModeChangePending = true;
+    ofGlutState.windowMode = ofGlutState.windowMode == OF_WINDOW ? OF_FULLSCREEN : OF_WINDOW;
+}
+
+void ofAppGlutWindow::enableSetupScreen() { ofGlutState.setupScreenEnabled = true; }
+
+void ofAppGlutWindow::disableSetupScreen() { ofGlutState.setupScreenEnabled = false; }
+
+void ofApplyPendingScreenMode() {
+    if (ofGlutState.windowMode == OF_GAME_MODE || !ofGlutState.screenModeChangePending) return;
+    if (ofGlutState.windowMode == OF_FULLSCREEN) {
+        ofGlutState.savedWindowX = glutGet(GLUT_WINDOW_X);
+        ofGlutState.savedWindowY = glutGet(GLUT_WINDOW_Y);
+        glutFullScreen();
+    } else if (ofGlutState.windowMode == OF_WINDOW) {
+        glutReshapeWindow(ofGlutState.requestedWidth, ofGlutState.requestedHeight);
+        if (ofGlutState.frameCount > 0) glutPositionWindow(ofGlutState.savedWindowX, ofGlutState.savedWindowY);
+    }
+    ofGlutState.screenModeChangePending = false;
+}

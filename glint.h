@@ -1,0 +1,22 @@
+// glint: the whole public interface in one header.
+#pragma once
+
+#include "utils/ofConstants.h"
+#include "utils/ofLog.h"
+#include "utils/ofMath.h"
+#include "utils/ofTypes.h"
+#include "utils/ofUtils.h"
+
+#include "frame/ofAppBaseWindow.h"
+#include "frame/ofAppGlutWindow.h"
+#include "frame/ofAppRunner.h"
+#include "frame/ofBaseApp.h"
+#include "frame/ofEvents.h"
+#include "frame/ofScreen.h"
+#include "frame/ofTime.h"
+
+#include "graphics/ofBaseTypes.h"
+#include "graphics/ofBitmapFont.h"
+#include "graphics/ofGraphics.h"
+#include "graphics/ofImage.h"
+#include "graphics/ofTexture.h"

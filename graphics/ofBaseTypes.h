@@ -1,0 +1,32 @@
+// Interfaces of things that draw themselves into a rectangle, that own a
+// texture, or that hold pixels.
+#pragma once
+
+class ofTexture;
+
+class ofBaseDraws {
+public:
+    virtual ~ofBaseDraws() = default;
+    virtual void draw(float x, float y) = 0;
+    virtual void draw(float x, float y, float w, float h) = 0;
+    virtual float getHeight() = 0;
+    virtual float getWidth() = 0;
+    virtual void setAnchorFraction(float xFrac, float yFrac) { (void)xFrac; (void)yFrac; }
+    virtual void setAnchorPoint(float x, float y) { (void)x; (void)y; }
+    virtual void resetAnchor() {}
+};
+
+class ofBaseHasTexture {
+public:
+    virtual ~ofBaseHasTexture() = default;
+    virtual ofTexture& getTextureReference() = 0;
+    virtual void setUseTexture(bool useTexture) = 0;
+};
+
+class ofBaseHasPixels {
+public:
+    virtual ~ofBaseHasPixels() = default;
+    virtual unsigned char* getPixels() = 0;
+};
+
+class ofBaseImage : public ofBaseDraws, public ofBaseHasTexture, public ofBaseHasPixels {};

@@ -1,0 +1,81 @@
+// Images: packed 8-, 24- or 32-bit pixels with a texture kept in step, read
+// and written through FreeImage, converted between types and resized.
+#pragma once
+
+#include "graphics/ofBaseTypes.h"
+#include "graphics/ofTexture.h"
+
+#include <string>
+
+enum {
+    IMAGE_TYPE_GRAYSCALE = 0,
+    IMAGE_TYPE_COLOR = 1,
+    IMAGE_TYPE_COLOR_ALPHA = 2,
+    IMAGE_TYPE_UNDEFINED = 3,
+};
+
+// The pixels of an image: rows packed top row first, bytes R, G, B (, A).
+class ofImagePixels {
+public:
+    unsigned char* data = nullptr;
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;
+    int bytesPerPixel = 0;
+    int glFormat = GL_LUMINANCE;
+    int imageType = IMAGE_TYPE_UNDEFINED;
+    bool allocated = false;
+};
+
+class ofImage : public ofBaseImage {
+public:
+    ofImage();
+    // Copies the pixels; the copy gets a texture of its own.
+    ofImage(const ofImage& other);
+    ofImage& operator=(const ofImage& other);
+    ~ofImage() override;
+
+    // Reads a file from the data folder; false (picture unchanged) when it can't be read.
+    bool loadImage(std::string fileName);
+    // Writes the picture to the data folder, in the format of the file name.
+    void saveImage(std::string fileName);
+    // Creates an empty picture of the given type; a bad type logs an error.
+    void allocate(int w, int h, int imageType);
+    // Copies w x h pixels of the given type in; orderIsRGB false means blue first.
+    void setFromPixels(const unsigned char* pixels, int w, int h, int imageType, bool orderIsRGB = true);
+    // Frees the pixels and the texture; the image is empty again.
+    void clear();
+
+    unsigned char* getPixels() override;
+    // The texture; logs a warning first when it is not allocated.
+    ofTexture& getTextureReference() override;
+    void setUseTexture(bool useTexture) override;
+
+    void resize(int w, int h);
+    void setImageType(int imageType);
+    // Reads a region of the window (x, y from the top-left corner) into the picture.
+    void captureScreen(int x, int y, int w, int h);
+    // Uploads the pixels into the texture.
+    void update();
+
+    void draw(float x, float y) override;
+    void draw(float x, float y, float w, float h) override;
+    float getHeight() override;
+    float getWidth() override;
+    void setAnchorFraction(float xFrac, float yFrac) override;
+    void setAnchorPoint(float x, float y) override;
+    void resetAnchor() override;
+
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;
+    int imageType = IMAGE_TYPE_UNDEFINED;
+
+protected:
+    ofImagePixels pixels;
+    bool useTexture = true;
+    ofTexture texture;
+};
+
+// De-initialises FreeImage if an image initialised it; called once at exit.
+void ofCloseFreeImage();

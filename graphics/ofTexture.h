@@ -1,0 +1,88 @@
+// Textures: one GL texture object drawn as a textured quad at any position
+// and size, with power-of-two or rectangle storage.
+#pragma once
+
+#include "graphics/ofBaseTypes.h"
+#include "utils/ofConstants.h"
+#include "utils/ofTypes.h"
+
+#ifndef GL_TEXTURE_RECTANGLE_ARB
+#define GL_TEXTURE_RECTANGLE_ARB 0x84F5
+#endif
+#ifndef GL_RGBA32F_ARB
+#define GL_RGBA32F_ARB 0x8814
+#endif
+#ifndef GL_RGB32F_ARB
+#define GL_RGB32F_ARB 0x8815
+#endif
+#ifndef GL_LUMINANCE32F_ARB
+#define GL_LUMINANCE32F_ARB 0x8818
+#endif
+
+// Description of a texture object and the picture it holds.
+class ofTextureData {
+public:
+    bool allocated = false;
+    int uploadFormat = 0;
+    int internalFormat = 0;
+    int target = GL_TEXTURE_2D;
+    int pixelType = GL_UNSIGNED_BYTE;
+    float maxS = 0.0f;
+    float maxT = 0.0f;
+    float storageWidth = 0.0f;
+    float storageHeight = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+    bool flipped = false;
+    unsigned int textureId = 0;
+};
+
+class ofTexture : public ofBaseDraws {
+public:
+    ofTexture() = default;
+    // Textures are not copied: the copy is empty and a warning is logged.
+    ofTexture(const ofTexture& other);
+    // Assignment changes nothing and logs a warning.
+    ofTexture& operator=(const ofTexture& other);
+    ~ofTexture() override;
+
+    // Creates storage for a w x h picture, following the rectangle-texture preference.
+    void allocate(int w, int h, int internalFormat);
+    void allocate(int w, int h, int internalFormat, bool useRectangle);
+    // Uploads w x h rows of pixels; logs an error and changes nothing when they don't fit.
+    void loadData(const void* data, int w, int h, int format);
+    // Copies a region of the window (x, y from the top-left corner) into the texture.
+    void loadFromScreen(int x, int y, int w, int h);
+    // Deletes the GL texture object, if any.
+    void clear();
+    void bind();
+    void unbind();
+
+    void draw(float x, float y) override;
+    void draw(float x, float y, float w, float h) override;
+    float getWidth() override;
+    float getHeight() override;
+    void setAnchorFraction(float xFrac, float yFrac) override;
+    void setAnchorPoint(float x, float y) override;
+    void resetAnchor() override;
+
+    bool isAllocated();
+    // A copy of the description; logs an error first when nothing is allocated.
+    ofTextureData getTextureData();
+    void setWrapModes(int wrapS, int wrapT);
+    void setFilters(int minFilter, int magFilter);
+    ofPoint texCoordFromPixel(float x, float y);
+    ofPoint texCoordFromFraction(float xFrac, float yFrac);
+
+    ofTextureData textureData;
+
+protected:
+    ofPoint anchor;
+    bool anchorIsFraction = false;
+};
+
+void ofEnableRectangleTextures();
+void ofDisableRectangleTextures();
+bool ofGetUsingRectangleTextures();
+void ofEnableTextureEdgeInset();
+void ofDisableTextureEdgeInset();

@@ -1,0 +1,34 @@
+// The few operating-system services glint needs, behind one header; each OS
+// has one source file for them, chosen by the build.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Milliseconds of a monotonic clock, wrapping at 2^32.
+std::uint32_t ofPlatformMillis();
+
+// Sleeps for ms milliseconds; 0 or less returns at once.
+void ofPlatformSleepMillis(int ms);
+
+// Milliseconds since the system started, as a seed source.
+std::uint32_t ofPlatformTickCount();
+
+// Makes closing the current GLUT window end the process through exit(0),
+// while the GL context still exists, so exit handlers see a live context.
+void ofPlatformExitOnWindowClose();
+
+// Sets the swap interval of the current GL context through whichever GLX
+// swap-control extension the driver offers; returns false when none is.
+bool ofPlatformSetSwapInterval(int interval);
+
+// Whether the current GL context offers the named GL extension.
+bool ofPlatformHasGLExtension(const char* name);
+
+// Writes the console colour for a console attribute word as an ANSI
+// sequence, only when standard output is a terminal.
+void ofPlatformSetConsoleColor(std::uint16_t attribute);
+
+// Opens url with the desktop's opener, started directly (no shell), without
+// waiting for it. Returns false when the opener could not be started.
+bool ofPlatformOpenUrl(const std::string& url);

@@ -1,0 +1,104 @@
+// Linux implementation of the platform layer: POSIX clocks and sleeps, GLX
+// swap control through libepoxy, ANSI console colours and xdg-open.
+// libepoxy's headers must come before any other GL header.
+#include <epoxy/gl.h>
+#include <epoxy/glx.h>
+#include <GL/freeglut.h>
+
+#include "platform/ofPlatform.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+std::uint32_t millisOf(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
+                                      static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u);
+}
+
+void exitOnClose() { std::exit(0); }
+
+}  // namespace
+
+std::uint32_t ofPlatformMillis() { return millisOf(CLOCK_MONOTONIC); }
+
+void ofPlatformSleepMillis(int ms) {
+    if (ms <= 0) return;
+    timespec request{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
+    timespec remaining{};
+    // A signal may cut the sleep short; sleep the rest.
+    while (nanosleep(&request, &remaining) == -1 && errno == EINTR) request = remaining;
+}
+
+std::uint32_t ofPlatformTickCount() { return millisOf(CLOCK_BOOTTIME); }
+
+void ofPlatformExitOnWindowClose() {
+    // freeglut calls the close callback before it destroys the window and
+    // its context; leaving through exit() there keeps the context alive for
+    // the exit handlers. Main-loop continuation covers any other path.
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+    glutCloseFunc(exitOnClose);
+}
+
+bool ofPlatformSetSwapInterval(int interval) {
+    Display* display = glXGetCurrentDisplay();
+    GLXDrawable drawable = glXGetCurrentDrawable();
+    if (display == nullptr || drawable == 0) return false;
+    const int screen = DefaultScreen(display);
+    if (epoxy_has_glx_extension(display, screen, "GLX_EXT_swap_control")) {
+        glXSwapIntervalEXT(display, drawable, interval);
+        return true;
+    }
+    if (epoxy_has_glx_extension(display, screen, "GLX_MESA_swap_control")) {
+        return glXSwapIntervalMESA(static_cast<unsigned>(interval)) == 0;
+    }
+    // The SGI extension cannot switch synchronisation off.
+    if (interval > 0 && epoxy_has_glx_extension(display, screen, "GLX_SGI_swap_control")) {
+        return glXSwapIntervalSGI(interval) == 0;
+    }
+    return false;
+}
+
+bool ofPlatformHasGLExtension(const char* name) {
+    if (glXGetCurrentContext() == nullptr) return false;
+    return epoxy_has_gl_extension(name);
+}
+
+void ofPlatformSetConsoleColor(std::uint16_t attribute) {
+    if (!isatty(STDOUT_FILENO)) return;
+    // Console attribute bits are blue, green, red; ANSI numbers them red,
+    // green, blue.
+    auto ansi = [](int bits) { return ((bits & 4) ? 1 : 0) | ((bits & 2) ? 2 : 0) | ((bits & 1) ? 4 : 0); };
+    const int fg = attribute & 0x7;
+    const bool bright = (attribute & 0x8) != 0;
+    const int bg = (attribute >> 4) & 0x7;
+    const bool brightBg = (attribute & 0x80) != 0;
+    std::printf("\033[0;%d;%dm", (bright ? 90 : 30) + ansi(fg), (brightBg ? 100 : 40) + ansi(bg));
+    std::fflush(stdout);
+}
+
+bool ofPlatformOpenUrl(const std::string& url) {
+    // Double fork so the opener is never left as a zombie of ours; the url
+    // is one argument of execvp, never seen by a shell.
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        const pid_t grandchild = fork();
+        if (grandchild == 0) {
+            char* const argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
+            execvp("xdg-open", argv);
+            _exit(127);
+        }
+        _exit(grandchild < 0 ? 1 : 0);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) == -1 && errno == EINTR) {}
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}

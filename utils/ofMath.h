@@ -1,0 +1,42 @@
+// Random numbers from the one process-wide sequence, scalar helpers and
+// simplex noise.
+#pragma once
+
+// Seeds the sequence from the system's millisecond tick count.
+void ofSeedRandom();
+// Seeds the sequence with val: the same seed gives the same sequence.
+void ofSeedRandom(int val);
+// Uniform in [min(x, y), max(x, y)); x == y returns x without drawing.
+float ofRandom(float x, float y);
+// Uniform in [-1, 1).
+float ofRandomf();
+// Uniform in [0, 1).
+float ofRandomuf();
+float ofRandomWidth();
+float ofRandomHeight();
+
+// Smallest power of two not below n (1 for n up to 1).
+int ofNextPow2(int n);
+float ofClamp(float value, float min, float max);
+float ofNormalize(float value, float min, float max);
+// Maps value from the input to the output range; a degenerate input range
+// logs a warning and returns outputMin.
+float ofMap(float value, float inputMin, float inputMax, float outputMin, float outputMax, bool clamp = false);
+float ofDist(float x1, float y1, float x2, float y2);
+float ofDistSquared(float x1, float y1, float x2, float y2);
+int ofSign(float n);
+bool ofInRange(float t, float min, float max);
+float ofRadToDeg(float radians);
+float ofDegToRad(float degrees);
+float ofLerp(float start, float stop, float amt);
+
+// Simplex noise in [0, 1].
+float ofNoise(float x);
+float ofNoise(float x, float y);
+float ofNoise(float x, float y, float z);
+float ofNoise(float x, float y, float z, float w);
+// Simplex noise in [-1, 1].
+float ofSignedNoise(float x);
+float ofSignedNoise(float x, float y);
+float ofSignedNoise(float x, float y, float z);
+float ofSignedNoise(float x, float y, float z, float w);

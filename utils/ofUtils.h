@@ -1,0 +1,27 @@
+// Data-folder paths, number-to-text and text-to-number conversion,
+// splitting, opening a web address and the version text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+void ofEnableDataPath();
+void ofDisableDataPath();
+// Replaces the data folder prefix verbatim (no separator is added).
+void ofSetDataPathRoot(std::string root);
+// Resolves a bare name against the data folder ("data/" by default).
+std::string ofToDataPath(std::string path, bool makeAbsolute = false);
+
+std::string ofToString(int value);
+// Fixed-point text with exactly precision digits after the point.
+std::string ofToString(double value, int precision);
+// The leading integer of the text; 0 when there is none.
+int ofToInt(const std::string& text);
+// The leading number of the text; 0 when there is none.
+float ofToFloat(const std::string& text);
+// Tokens separated by any of the delimiter characters; no empty tokens.
+std::vector<std::string> ofSplitString(const std::string& text, const std::string& delimiters);
+
+// Opens an "http://" address in the desktop's browser; anything else is refused with a warning.
+void ofLaunchBrowser(std::string url);
+std::string ofGetVersionInfo();
