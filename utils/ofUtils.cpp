@@ -13,6 +13,7 @@
 #include <locale>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -61,8 +62,8 @@ std::string ofToDataPath(std::string path, bool makeAbsolute) {
         std::error_code error;
         const std::filesystem::path cwd = std::filesystem::current_path(error);
         if (error) {
-            // The relative path still resolves against the working directory
-            // when it is opened.
+            // Without a readable working directory the relative path is the
+            // most that can be said about where the file is.
             ofLog(OF_WARNING, "ofToDataPath: cannot read the working directory (%s), path stays relative: %s",
                   error.message().c_str(), path.c_str());
             return path;
