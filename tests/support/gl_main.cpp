@@ -6,6 +6,17 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define GLINT_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GLINT_LEAK_CHECK 1
+#endif
+#endif
+#ifdef GLINT_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 bool shown = false;  // GLUT has asked for the first display: the window is on screen
@@ -26,5 +37,13 @@ int main(int argc, char** argv) {
         glintTest::pumpEvents(1);
         ofSleepMillis(10);
     }
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+#ifdef GLINT_LEAK_CHECK
+    // Look for leaks now, while the GL driver is loaded. The check at exit
+    // comes after the driver has been unloaded, and the state it keeps for
+    // the still open window, rooted in the driver's own data, would show up
+    // as lost memory of the driver's.
+    __lsan_do_leak_check();
+#endif
+    return result;
 }

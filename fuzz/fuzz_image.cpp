@@ -1,0 +1,56 @@
+// Fuzzes image decoding through ofImage::loadImage, with the texture off so
+// no window is needed. The first byte picks the file name's extension (the
+// format FreeImage falls back to when the contents name none); the rest is
+// written to a temporary file and loaded. A picture that loads must be whole:
+// a sane size and depth, and every pixel byte readable.
+#include "graphics/ofImage.h"
+
+#include "fuzz_check.h"
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const char* const extensions[] = {"png", "jpg", "bmp", "gif", "tif", "tga", "ico", "pcx", "ppm", "pgm",
+                                  "hdr", "exr", "psd", "dds", "webp", "jp2", "pfm", "xpm", "iff", "raw"};
+constexpr std::size_t extensionCount = sizeof extensions / sizeof extensions[0];
+
+std::string tempPath(const char* extension) {
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir && *dir ? dir : "/tmp") + "/glint-fuzz-image-" + std::to_string(getpid()) + "." + extension;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::string path = tempPath(extensions[data[0] % extensionCount]);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return 0;
+    std::fwrite(data + 1, 1, size - 1, file);
+    std::fclose(file);
+
+    ofImage image;
+    image.setUseTexture(false);
+    if (image.loadImage(path)) {
+        FUZZ_CHECK(image.width > 0 && image.height > 0, "loaded %d x %d", image.width, image.height);
+        FUZZ_CHECK(image.bitsPerPixel == 8 || image.bitsPerPixel == 24 || image.bitsPerPixel == 32, "loaded %d bits",
+                   image.bitsPerPixel);
+        const unsigned char* pixels = image.getPixels();
+        FUZZ_CHECK(pixels != nullptr, "loaded without pixels");
+        // Reading every byte lets the address sanitizer vouch for the buffer's size.
+        const std::size_t bytes = static_cast<std::size_t>(image.width) * image.height * (image.bitsPerPixel / 8);
+        unsigned sum = 0;
+        for (std::size_t i = 0; i < bytes; ++i) sum += pixels[i];
+        volatile unsigned sink = sum;
+        (void)sink;
+    }
+    std::remove(path.c_str());
+    return 0;
+}
