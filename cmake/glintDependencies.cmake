@@ -3,6 +3,7 @@
 include(CMakeFindDependencyMacro)
 find_dependency(OpenGL COMPONENTS OpenGL GLX)
 find_dependency(GLUT)
+find_dependency(X11)
 find_dependency(Poco COMPONENTS Foundation)
 find_dependency(FreeImage)
 find_dependency(PkgConfig)

@@ -12,6 +12,7 @@
 #include <GL/freeglut.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 ofAppGlutWindowState ofGlutState;  // the one window's state; see the header for each field
 
@@ -45,6 +46,8 @@ ofAppGlutWindow::ofAppGlutWindow() {
 void ofAppGlutWindow::setGlutDisplayString(std::string str) { displayString = str; }
 
 void ofAppGlutWindow::setupOpenGL(int w, int h, int screenMode) {
+    // Without a display there is nothing to run on: one line says so.
+    if (!ofPlatformCheckDisplay()) std::exit(1);
     glutInit(&programArgc, programArgv);
     if (!displayString.empty()) {
         glutInitDisplayString(displayString.c_str());

@@ -14,6 +14,10 @@ void ofPlatformSleepMillis(int ms);
 // Milliseconds since the system started, as a seed source.
 std::uint32_t ofPlatformTickCount();
 
+// Whether the window system can be reached. When it can't, writes one line
+// to standard error ("<program>: cannot open display ...") and returns false.
+bool ofPlatformCheckDisplay();
+
 // Makes closing the current GLUT window end the process through exit(0),
 // while the GL context still exists, so exit handlers see a live context.
 void ofPlatformExitOnWindowClose();

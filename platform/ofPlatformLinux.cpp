@@ -1,9 +1,11 @@
-// Linux implementation of the platform layer: POSIX clocks and sleeps, GLX
-// swap control through libepoxy, ANSI console colours and xdg-open.
+// Linux implementation of the platform layer: POSIX clocks and sleeps, the
+// display check, GLX swap control through libepoxy, ANSI console colours and
+// xdg-open.
 // libepoxy's headers must come before any other GL header.
 #include <epoxy/gl.h>
 #include <epoxy/glx.h>
 #include <GL/freeglut.h>
+#include <X11/Xlib.h>
 
 #include "platform/ofPlatform.h"
 
@@ -38,6 +40,23 @@ void ofPlatformSleepMillis(int ms) {
 }
 
 std::uint32_t ofPlatformTickCount() { return millisOf(CLOCK_BOOTTIME); }
+
+bool ofPlatformCheckDisplay() {
+    // A trial connection: GLUT's own failure ends the program from inside
+    // glutInit with a message of its own, under GLUT's name for the program.
+    Display* display = XOpenDisplay(nullptr);
+    if (display != nullptr) {
+        XCloseDisplay(display);
+        return true;
+    }
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || *name == '\0') {
+        std::fprintf(stderr, "%s: cannot open display (DISPLAY is not set)\n", program_invocation_short_name);
+    } else {
+        std::fprintf(stderr, "%s: cannot open display '%s'\n", program_invocation_short_name, name);
+    }
+    return false;
+}
 
 void ofPlatformExitOnWindowClose() {
     // freeglut calls the close callback before it destroys the window and
