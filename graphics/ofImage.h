@@ -75,6 +75,10 @@ protected:
     ofImagePixels pixels;
     bool useTexture = true;
     ofTexture texture;
+
+private:
+    // Takes over the other image's pixels and useTexture, with a texture of its own.
+    void copyFrom(const ofImage& other);
 };
 
 // De-initialises FreeImage if an image initialised it; called once at exit.

@@ -79,6 +79,12 @@ public:
 protected:
     ofPoint anchor;
     bool anchorIsFraction = false;
+
+private:
+    // Whether a w x h picture fits the storage; logs an error when it doesn't.
+    bool acceptsPicture(int w, int h);
+    // Records the picture's size and the texture coordinates of its far edges.
+    void setPictureSize(int w, int h);
 };
 
 void ofEnableRectangleTextures();
