@@ -6,6 +6,8 @@
 #include "graphics/ofGraphicsInternal.h"
 #include "utils/ofLog.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <deque>
 #include <vector>
 
@@ -98,7 +100,9 @@ void GLAPIENTRY tessVertex(void* data) {
 void GLAPIENTRY tessEnd() { glEnd(); }
 
 void GLAPIENTRY tessCombine(GLdouble coords[3], void* /*neighbours*/[4], GLfloat /*weights*/[4], void** outData) {
-    combinedPoints.push_back(Point{static_cast<float>(coords[0]), static_cast<float>(coords[1])});
+    // Coordinates the tessellator clamped (infinite input) may exceed the float range.
+    auto toFloat = [](GLdouble v) { return static_cast<float>(std::clamp<GLdouble>(v, -FLT_MAX, FLT_MAX)); };
+    combinedPoints.push_back(Point{toFloat(coords[0]), toFloat(coords[1])});
     *outData = &combinedPoints.back();
 }
 
