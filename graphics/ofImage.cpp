@@ -8,8 +8,11 @@
 #include "utils/ofUtils.h"
 
 #include <FreeImage.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -104,12 +107,38 @@ void reverseRows(ofImagePixels& pix) {
     delete[] spare;
 }
 
+// Whether path names a regular file, directly or through links. Anything
+// else is not read: opening a FIFO blocks until someone writes to it, and a
+// device may never end.
+bool isRegularFile(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Whether the picture the file's header announces is small enough to decode:
+// at most 16384 x 16384 pixels of 32 bits (1 GiB, the largest texture common
+// GL drivers take), counted at the file's own depth where that is deeper.
+// Only the header is read; a format that can't stop there is read whole.
+bool sizeAcceptable(FREE_IMAGE_FORMAT fif, const std::string& path) {
+    constexpr std::uint64_t maxPictureBytes = std::uint64_t{1} << 30;
+    if (!FreeImage_FIFSupportsNoPixels(fif)) return true;
+    FIBITMAP* header = FreeImage_Load(fif, path.c_str(), FIF_LOAD_NOPIXELS);
+    if (header == nullptr) return true;  // the full read decides
+    const std::uint64_t pixelCount = std::uint64_t{FreeImage_GetWidth(header)} * FreeImage_GetHeight(header);
+    const std::uint64_t bitsPerPixel = std::max<std::uint64_t>(FreeImage_GetBPP(header), 32);
+    FreeImage_Unload(header);
+    return pixelCount * bitsPerPixel / 8 <= maxPictureBytes;
+}
+
 // Reads a file into a bitmap: the format from the file's contents, else from
-// its name. Null when the file is missing, unknown or unreadable.
+// its name. Null when the file is missing, not a regular file, unknown,
+// unreadable or announces a picture too large to decode.
 FIBITMAP* loadBitmap(const std::string& path) {
+    if (!isRegularFile(path)) return nullptr;
     FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(path.c_str(), 0);
     if (fif == FIF_UNKNOWN) fif = FreeImage_GetFIFFromFilename(path.c_str());
     if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif)) return nullptr;
+    if (!sizeAcceptable(fif, path)) return nullptr;
     return FreeImage_Load(fif, path.c_str(), 0);
 }
 

@@ -36,7 +36,9 @@ public:
     ~ofImage() override;
 
     // Reads a file from the data folder, any depth brought to 8-bit grey, RGB
-    // or RGBA; false (picture and texture unchanged) when it can't be read.
+    // or RGBA; false (picture and texture unchanged) when it can't be read,
+    // is not a regular file, or its header announces more than 16384 x 16384
+    // pixels of 32 bits (refused before anything is decoded).
     bool loadImage(std::string fileName);
     // Writes the picture to the data folder in the format its name says; an
     // unknown or read-only format writes nothing, a depth the format can't

@@ -18,12 +18,13 @@ struct DisplayCase {
     const char* line;     // the one line on standard error
 };
 
+std::ostream& operator<<(std::ostream& out, const DisplayCase& c) { return out << c.name; }
+
 class NoDisplay : public ::testing::TestWithParam<DisplayCase> {};
 
 TEST_P(NoDisplay, OneClearLineAndStatusOne) {
     const DisplayCase& c = GetParam();
     WorkDir dir;
-    dir.copySprite();
     glintTest::ChildProcess child({hardeningTest::fountainPath()}, dir.root, {{"DISPLAY", c.display}});
     ASSERT_TRUE(child.start());
     const glintTest::ChildResult result = child.wait(hardeningTest::exitTimeoutMs);

@@ -4,6 +4,7 @@
 // repainting, writes nothing but the one texture warning when the sprite
 // can't be read, and ends with status 0 on Esc.
 #include "fountain_child.h"
+#include "support/image_files.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
@@ -21,22 +22,9 @@ using hardeningTest::WorkDir;
 
 // ---- Files made with FreeImage -------------------------------------------
 
-void initFreeImage() {
-    static const bool initialised = (FreeImage_Initialise(FALSE), true);
-    (void)initialised;
-}
+using glintTest::pngClaiming;
 
-// A w x h bitmap of bpp bits with a gradient in every byte.
-FIBITMAP* gradient(int w, int h, int bpp) {
-    initFreeImage();
-    FIBITMAP* bitmap = FreeImage_Allocate(w, h, bpp);
-    const unsigned lineBytes = FreeImage_GetLine(bitmap);
-    for (int y = 0; y < h; ++y) {
-        BYTE* line = FreeImage_GetScanLine(bitmap, y);
-        for (unsigned i = 0; i < lineBytes; ++i) line[i] = static_cast<BYTE>(i * 7 + static_cast<unsigned>(y) * 3);
-    }
-    return bitmap;
-}
+FIBITMAP* gradient(int w, int h, int bpp) { return glintTest::gradientBitmap(w, h, bpp); }
 
 // Saves bitmap (then releases it, and the source when it differs) in format
 // fif under path, whatever the path's extension says.
@@ -49,45 +37,11 @@ void save(FIBITMAP* bitmap, FREE_IMAGE_FORMAT fif, const std::string& path, int 
 
 void savePng(FIBITMAP* bitmap, const std::string& path) { save(bitmap, FREE_IMAGE_FORMAT(FIF_PNG), path); }
 
-std::string fileBytes(const std::string& path) { return glintTest::readFile(path); }
-
-// ---- PNG files put together by hand --------------------------------------
-
-void putBig32(std::string& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xff);
-}
-
-std::string pngChunk(const char* type, const std::string& data) {
-    std::string typed = std::string(type, 4) + data;
-    std::string out;
-    putBig32(out, static_cast<std::uint32_t>(data.size()));
-    out += typed;
-    putBig32(out, FreeImage_ZLibCRC32(0, reinterpret_cast<BYTE*>(typed.data()), static_cast<DWORD>(typed.size())));
-    return out;
-}
-
-// An RGBA PNG whose header claims w x h pixels, with the first few rows of
-// zeros compressed behind it: tiny on disk, gigabytes once decoded.
-std::string pngClaiming(std::uint32_t w, std::uint32_t h) {
-    initFreeImage();
-    std::string header;
-    putBig32(header, w);
-    putBig32(header, h);
-    header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter, no interlace
-    std::string rows(65536, '\0');
-    std::string packed(rows.size() + 1024, '\0');
-    const DWORD n = FreeImage_ZLibCompress(reinterpret_cast<BYTE*>(packed.data()), static_cast<DWORD>(packed.size()),
-                                           reinterpret_cast<BYTE*>(rows.data()), static_cast<DWORD>(rows.size()));
-    packed.resize(n);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", packed) +
-           pngChunk("IEND", "");
-}
-
 // A valid 64 x 64 RGB PNG.
 std::string smallPng(const WorkDir& dir) {
     const std::string path = dir.root + "/small.png";
     savePng(gradient(64, 64, 24), path);
-    return fileBytes(path);
+    return glintTest::readFile(path);
 }
 
 // ---- The cases ------------------------------------------------------------
