@@ -3,9 +3,15 @@
 // format FreeImage falls back to when the contents name none); the rest is
 // written to a temporary file and loaded. A picture that loads must be whole:
 // a sane size and depth, and every pixel byte readable.
+//
+// Files FreeImage reads as XPM are skipped: its XPM reader leaks a string on
+// malformed files (a plain FreeImage program shows it; nothing of ours is
+// involved), which would drown every other finding.
 #include "graphics/ofImage.h"
 
 #include "fuzz_check.h"
+
+#include <FreeImage.h>
 
 #include <unistd.h>
 
@@ -37,6 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(file);
 
     ofImage image;
+    FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(path.c_str(), 0);
+    if (fif == FIF_UNKNOWN) fif = FreeImage_GetFIFFromFilename(path.c_str());
+    if (fif == FIF_XPM) {
+        std::remove(path.c_str());
+        return 0;
+    }
     image.setUseTexture(false);
     if (image.loadImage(path)) {
         FUZZ_CHECK(image.width > 0 && image.height > 0, "loaded %d x %d", image.width, image.height);
