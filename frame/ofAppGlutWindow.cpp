@@ -162,6 +162,13 @@ void ofApplyPendingScreenMode() {
         ofGlutState.savedWindowY = glutGet(GLUT_WINDOW_Y);
         glutFullScreen();
     } else if (ofGlutState.windowMode == OF_WINDOW) {
+        // Leaving GLUT's full screen restores the size it saved on entry,
+        // which may be one the user dragged the window to; leave first and
+        // restore the requested size at the next pass.
+        if (glutGet(GLUT_FULL_SCREEN)) {
+            glutLeaveFullScreen();
+            return;
+        }
         glutReshapeWindow(ofGlutState.requestedWidth, ofGlutState.requestedHeight);
         if (ofGlutState.frameCount > 0) glutPositionWindow(ofGlutState.savedWindowX, ofGlutState.savedWindowY);
     }

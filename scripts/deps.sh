@@ -4,7 +4,7 @@
 GLINT_BUILD_PACKAGES="cmake g++ make pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri
   libfreeimage-dev libpoco-dev libepoxy-dev"
 GLINT_DISPLAY_PACKAGES="xvfb xauth x11-utils"
-GLINT_TEST_PACKAGES="libgtest-dev libgmock-dev libx11-dev libxtst-dev"
+GLINT_TEST_PACKAGES="libgtest-dev libgmock-dev libx11-dev libxtst-dev libxres-dev"
 GLINT_BENCH_PACKAGES="libsdl2-dev mesa-utils"
 GLINT_SANITIZE_PACKAGES="clang libclang-rt-14-dev"
 

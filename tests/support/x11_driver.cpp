@@ -1,8 +1,8 @@
 // Real X input and screenshots for whole-program tests.
 #include "support/x11_driver.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
@@ -15,21 +15,22 @@ namespace {
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// The process that created window, through the X-Resource extension (the
+// server knows each client's pid; programs need not announce it).
 bool windowPid(Display* display, Window window, pid_t& pid) {
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
-    if (pidAtom == None) return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) !=
-            Success ||
-        data == nullptr) {
-        return false;
+    XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
+    long count = 0;
+    XResClientIdValue* values = nullptr;
+    if (XResQueryClientIds(display, 1, &spec, &count, &values) != Success) return false;
+    bool found = false;
+    for (long i = 0; i < count && !found; ++i) {
+        const pid_t owner = XResGetClientPid(&values[i]);
+        if (owner > 0) {
+            pid = owner;
+            found = true;
+        }
     }
-    const bool found = count == 1 && format == 32;
-    if (found) pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
-    XFree(data);
+    XResClientIdsDestroy(count, values);
     return found;
 }
 

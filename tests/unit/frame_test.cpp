@@ -1,0 +1,113 @@
+// Frame logic that needs no window: the frame-rate limiter, the pacing and
+// smoothing arithmetic, the screen-mode state machine, the clock.
+#include "frame/ofAppGlutWindowState.h"
+#include "glint.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FrameRate, LimiterSetsPeriodAndStartsTheMeasurementFromTheTarget) {
+    ofAppGlutWindow window;
+    EXPECT_FLOAT_EQ(window.getFrameRate(), 60.0f);
+    const struct {
+        float target;
+        int period;
+    } cases[] = {{30.0f, 33}, {60.0f, 16}, {1000.0f, 1}, {7.0f, 142}};
+    for (const auto& c : cases) {
+        window.setFrameRate(c.target);
+        EXPECT_TRUE(ofGlutState.frameRateLimited);
+        EXPECT_EQ(ofGlutState.millisPerFrame, c.period) << c.target;
+        EXPECT_EQ(window.getFrameRate(), c.target);
+    }
+    ofGlutState.smoothedFrameRate = 27.5f;
+    window.setFrameRate(0.0f);
+    EXPECT_FALSE(ofGlutState.frameRateLimited);
+    EXPECT_EQ(ofGlutState.millisPerFrame, 142);
+    EXPECT_EQ(window.getFrameRate(), 27.5f);
+}
+
+TEST(FrameRate, PacingSleepsTheRestOfThePeriodAndNeverWhenLate) {
+    EXPECT_EQ(ofPacingSleepMillis(10, 33), 23);
+    EXPECT_EQ(ofPacingSleepMillis(33, 33), 0);
+    EXPECT_EQ(ofPacingSleepMillis(0, 33), 33);
+    EXPECT_LT(ofPacingSleepMillis(40, 33), 0);
+}
+
+TEST(FrameRate, SmoothingWeighsTheNewestRateByATenthInSinglePrecision) {
+    EXPECT_FLOAT_EQ(ofSmoothedFrameRate(30.0f, 0.05f), 0.9f * 30.0f + 0.1f * 20.0f);
+    // Ten frames at 40 ms move 30 most of the way towards 25.
+    float rate = 30.0f;
+    for (int i = 0; i < 10; ++i) rate = ofSmoothedFrameRate(rate, 0.04f);
+    EXPECT_NEAR(rate, 25.0f + 5.0f * 0.34867844f, 1e-4);
+}
+
+TEST(ScreenMode, SwitchingRecordsTheWishAndAskingForTheCurrentModeChangesNothing) {
+    ofAppGlutWindow window;
+    EXPECT_EQ(window.getWindowMode(), OF_WINDOW);
+    EXPECT_TRUE(ofGlutState.screenModeChangePending);
+    ofGlutState.screenModeChangePending = false;
+
+    window.setFullscreen(false);
+    EXPECT_FALSE(ofGlutState.screenModeChangePending);
+    window.setFullscreen(true);
+    EXPECT_EQ(window.getWindowMode(), OF_FULLSCREEN);
+    EXPECT_TRUE(ofGlutState.screenModeChangePending);
+    ofGlutState.screenModeChangePending = false;
+    window.setFullscreen(true);
+    EXPECT_FALSE(ofGlutState.screenModeChangePending);
+
+    window.toggleFullscreen();
+    EXPECT_EQ(window.getWindowMode(), OF_WINDOW);
+    EXPECT_TRUE(ofGlutState.screenModeChangePending);
+    window.toggleFullscreen();
+    EXPECT_EQ(window.getWindowMode(), OF_FULLSCREEN);
+
+    ofGlutState.windowMode = OF_GAME_MODE;
+    ofGlutState.screenModeChangePending = false;
+    window.toggleFullscreen();
+    window.setFullscreen(false);
+    EXPECT_EQ(window.getWindowMode(), OF_GAME_MODE);
+    EXPECT_FALSE(ofGlutState.screenModeChangePending);
+}
+
+TEST(ScreenMode, ANewWindowObjectResetsTheStateButKeepsSizeAndApplication) {
+    ofBaseApp app;
+    ofGlutState.windowWidth = 640;
+    ofGlutState.windowHeight = 480;
+    ofGlutState.currentApp = &app;
+    ofGlutState.frameCount = 12;
+    ofGlutState.setupScreenEnabled = false;
+    ofAppGlutWindow window;
+    EXPECT_EQ(ofGlutState.frameCount, 0);
+    EXPECT_TRUE(ofGlutState.setupScreenEnabled);
+    EXPECT_EQ(ofGlutState.savedWindowX, -1);
+    EXPECT_EQ(window.getWindowSize().x, 640.0f);
+    EXPECT_EQ(window.getWindowSize().y, 480.0f);
+    EXPECT_EQ(ofGlutState.currentApp, &app);
+    ofGlutState.currentApp = nullptr;
+}
+
+TEST(Runner, QueriesAnswerZeroBeforeAnyWindowIsSetUp) {
+    EXPECT_EQ(ofGetWidth(), 0);
+    EXPECT_EQ(ofGetHeight(), 0);
+    EXPECT_EQ(ofGetFrameNum(), 0);
+    EXPECT_EQ(ofGetFrameRate(), 0.0f);
+    EXPECT_EQ(ofGetAppPtr(), nullptr);
+}
+
+TEST(Clock, ElapsedTimeRestartsAtTheResetAndCountsTheSystemTimer) {
+    ofSleepMillis(20);
+    EXPECT_GE(ofGetElapsedTimeMillis(), 20);
+    ofResetElapsedTimeCounter();
+    EXPECT_LT(ofGetElapsedTimeMillis(), 1000);
+    const std::uint32_t before = ofGetSystemTime();
+    ofSleepMillis(30);
+    EXPECT_GE(ofGetSystemTime() - before, 30u);
+    EXPECT_GE(ofGetElapsedTimef(), 0.03f);
+    EXPECT_GE(ofGetYear(), 2024);
+    EXPECT_TRUE(ofInRange(static_cast<float>(ofGetMonth()), 1, 12));
+    EXPECT_TRUE(ofInRange(static_cast<float>(ofGetWeekday()), 0, 6));
+}
+
+}  // namespace
