@@ -9,9 +9,9 @@
 
 namespace {
 
-using glintTest::Frame;
+using fountainTest::Frame;
 using glintTest::Rgb;
-using glintTest::TempData;
+using fountainTest::TempData;
 
 std::string capturedSetup(testApp& app) {
     testing::internal::CaptureStdout();

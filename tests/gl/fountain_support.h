@@ -13,7 +13,12 @@
 #include <string>
 #include <vector>
 
-namespace glintTest {
+namespace fountainTest {
+
+using glintTest::makeTempDir;
+using glintTest::readWindow;
+using glintTest::removeTree;
+using glintTest::Rgb;
 
 // A data folder for one test; the data path points at it while it lives.
 class TempData {
@@ -71,4 +76,4 @@ public:
     std::vector<unsigned char> rgb;
 };
 
-}  // namespace glintTest
+}  // namespace fountainTest

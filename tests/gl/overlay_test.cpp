@@ -8,9 +8,9 @@
 
 namespace {
 
-using glintTest::Frame;
+using fountainTest::Frame;
 using glintTest::Rgb;
-using glintTest::TempData;
+using fountainTest::TempData;
 
 const Rgb white{255, 255, 255};
 const Rgb grey{170, 170, 170};

@@ -11,7 +11,7 @@
 
 namespace {
 
-using glintTest::FakeWindowScope;
+using fountainTest::FakeWindowScope;
 
 class Emitter : public ::testing::Test {
 protected:

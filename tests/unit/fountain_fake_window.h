@@ -4,7 +4,7 @@
 
 #include "glint.h"
 
-namespace glintTest {
+namespace fountainTest {
 
 class FakeWindow : public ofAppBaseWindow {
 public:
@@ -33,4 +33,4 @@ public:
     FakeWindow window;
 };
 
-}  // namespace glintTest
+}  // namespace fountainTest

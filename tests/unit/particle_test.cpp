@@ -7,7 +7,7 @@
 
 namespace {
 
-using glintTest::FakeWindowScope;
+using fountainTest::FakeWindowScope;
 
 TEST(Particle, ConstructorCopiesVectorsAndUpdateAddsVelocityOnly) {
     ofxVec2f position(100.0f, 200.0f);
