@@ -22,6 +22,15 @@ char programName[] = "fountain";
 char* programArgv[] = {programName, nullptr};
 int programArgc = 1;
 
+// Opens an ordinary window of w x h and applies the graphics defaults.
+void openWindow(int w, int h) {
+    glutInitWindowSize(w, h);
+    glutCreateWindow("");
+    ofSetupGraphicDefaults();
+    ofGlutState.requestedWidth = glutGet(GLUT_WINDOW_WIDTH);
+    ofGlutState.requestedHeight = glutGet(GLUT_WINDOW_HEIGHT);
+}
+
 }  // namespace
 
 ofAppGlutWindow::ofAppGlutWindow() {
@@ -52,13 +61,15 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, int screenMode) {
         if (!glutGameModeGet(GLUT_GAME_MODE_POSSIBLE)) {
             ofLog(OF_ERROR, "game mode error: selected format (%s) not available \n", gameMode);
         }
-        glutEnterGameMode();
+        if (!glutEnterGameMode()) {
+            // The display refused the mode and GLUT made no window: a
+            // full-screen window keeps the program running instead of
+            // ending in GLUT's "no windows" error.
+            ofGlutState.windowMode = OF_FULLSCREEN;
+            openWindow(w, h);
+        }
     } else {
-        glutInitWindowSize(w, h);
-        glutCreateWindow("");
-        ofSetupGraphicDefaults();
-        ofGlutState.requestedWidth = glutGet(GLUT_WINDOW_WIDTH);
-        ofGlutState.requestedHeight = glutGet(GLUT_WINDOW_HEIGHT);
+        openWindow(w, h);
     }
     ofGlutState.windowWidth = glutGet(GLUT_WINDOW_WIDTH);
     ofGlutState.windowHeight = glutGet(GLUT_WINDOW_HEIGHT);

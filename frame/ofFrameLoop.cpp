@@ -11,8 +11,9 @@
 
 namespace {
 
-ofEventArgs updateArgs;  // argument records of the loop's events
+ofEventArgs updateArgs;           // argument records of the loop's events
 ofEventArgs drawArgs;
+bool drawingToFrontBuffer = false;  // the last pass drew into the visible buffer
 
 void clearToBackground() {
     const float* background = ofGetBackgroundColor();
@@ -54,7 +55,14 @@ void ofGlutDisplay() {
     const bool autoClear = ofGetBackgroundAuto();
     // Without auto-clear the frame is drawn into the visible buffer, so
     // drawing accumulates from frame to frame.
-    if (!autoClear) glDrawBuffer(GL_FRONT);
+    if (!autoClear) {
+        glDrawBuffer(GL_FRONT);
+        drawingToFrontBuffer = true;
+    } else if (drawingToFrontBuffer) {
+        // Auto-clear is back on: frames are drawn and swapped again.
+        glDrawBuffer(GL_BACK);
+        drawingToFrontBuffer = false;
+    }
     if (autoClear || s.frameCount < 3) clearToBackground();
 
     if (s.setupScreenEnabled) ofSetupScreen();

@@ -12,10 +12,13 @@ float ofRandom(float x, float y);
 float ofRandomf();
 // Uniform in [0, 1).
 float ofRandomuf();
+// Uniform in [0, window width); 0 without drawing while the width is 0.
 float ofRandomWidth();
+// Uniform in [0, window height); 0 without drawing while the height is 0.
 float ofRandomHeight();
 
-// Smallest power of two not below n (1 for n up to 1).
+// Smallest power of two not below n (1 for n up to 1); n above 2^30 has
+// none in an int and gives 2^30.
 int ofNextPow2(int n);
 float ofClamp(float value, float min, float max);
 float ofNormalize(float value, float min, float max);

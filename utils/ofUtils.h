@@ -9,13 +9,17 @@ void ofEnableDataPath();
 void ofDisableDataPath();
 // Replaces the data folder prefix verbatim (no separator is added).
 void ofSetDataPathRoot(std::string root);
-// Resolves a bare name against the data folder ("data/" by default).
+// Resolves a bare name against the data folder ("data/" by default); paths
+// starting with "/", with a drive letter or with the root are kept. With
+// makeAbsolute a relative result is joined to the working directory; when
+// that cannot be read, a warning is logged and the path stays relative.
 std::string ofToDataPath(std::string path, bool makeAbsolute = false);
 
 std::string ofToString(int value);
 // Fixed-point text with exactly precision digits after the point.
 std::string ofToString(double value, int precision);
-// The leading integer of the text; 0 when there is none.
+// The leading integer of the text; 0 when there is none, INT_MAX or INT_MIN
+// when it is out of range.
 int ofToInt(const std::string& text);
 // The leading number of the text; 0 when there is none.
 float ofToFloat(const std::string& text);

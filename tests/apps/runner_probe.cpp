@@ -1,7 +1,7 @@
 // A small application for the runner's whole-process tests: it writes one
 // line to standard output for every hook the frame calls and every event it
 // notifies, so a test can check what happened and in which order.
-//   runner_probe [--null-app] [--verbose] [--fps N] [--slow-setup MS]
+//   runner_probe [--null-app] [--game-mode] [--verbose] [--fps N] [--slow-setup MS]
 #include "glint.h"
 
 #include <cstdarg>
@@ -89,14 +89,16 @@ eventProbe events;
 
 int main(int argc, char** argv) {
     bool nullApp = false;
+    int screenMode = OF_WINDOW;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--null-app")) nullApp = true;
+        else if (!std::strcmp(argv[i], "--game-mode")) screenMode = OF_GAME_MODE;
         else if (!std::strcmp(argv[i], "--verbose")) ofSetLogLevel(OF_VERBOSE);
         else if (!std::strcmp(argv[i], "--fps") && i + 1 < argc) frameRateTarget = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--slow-setup") && i + 1 < argc) slowSetupMillis = std::atoi(argv[++i]);
     }
     ofAppGlutWindow window;
-    ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
+    ofSetupOpenGL(&window, 1024, 768, screenMode);
     line("opened %d %d", ofGetWidth(), ofGetHeight());
     events.attach();
     ofRunApp(nullApp ? nullptr : new probeApp());

@@ -298,4 +298,17 @@ TEST_F(RunnerProcess, WithoutAnApplicationTheEventsStillFlow) {
     EXPECT_EQ(indexOf(l, "event update"), 2);
 }
 
+TEST_F(RunnerProcess, GameModeTheDisplayCannotProvideIsReportedAndTheProgramStillRuns) {
+    launch({"--game-mode"});
+    ASSERT_TRUE(waitForLine("draw 2"));
+    const auto l = lines();
+    ASSERT_GE(l.size(), 3u);
+    EXPECT_EQ(l[0], "OF_ERROR: game mode error: selected format (1024x768:32@60) not available ");
+    EXPECT_EQ(l[1], "");
+    EXPECT_EQ(l[2], "opened 1024 768");
+    ASSERT_TRUE(x.waitForSize(window, 1280, 1024, 5000));
+    x.tapKey(window, "Escape");
+    EXPECT_EQ(child->wait(10000).status, 0);
+}
+
 }  // namespace

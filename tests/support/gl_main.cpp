@@ -8,8 +8,10 @@
 
 namespace {
 
-// Tests draw and read back themselves; GLUT only needs a display callback.
-void noDisplay() {}
+bool shown = false;  // GLUT has asked for the first display: the window is on screen
+
+// Tests draw and read back themselves; the callback only tells the window is up.
+void markShown() { shown = true; }
 
 }  // namespace
 
@@ -19,7 +21,10 @@ int main(int argc, char** argv) {
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
     static ofAppGlutWindow window;
     ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
-    glutDisplayFunc(noDisplay);
-    glintTest::pumpEvents();
+    glutDisplayFunc(markShown);
+    for (int i = 0; i < 200 && !shown; ++i) {
+        glintTest::pumpEvents(1);
+        ofSleepMillis(10);
+    }
     return RUN_ALL_TESTS();
 }
