@@ -33,7 +33,7 @@ TEST(App, SetupPreparesTheFrameAndPutsTheFountainAtTheBottomCentre) {
     EXPECT_EQ(background[0] + background[1] + background[2], 0.0f);
     EXPECT_EQ(app.image.width, 64);
     ASSERT_NE(app.emitter, nullptr);
-    const ParticleEmitter& e = *app.emitter;
+    ParticleEmitter& e = *app.emitter;
     EXPECT_EQ(e.position.x, 512.0f);
     EXPECT_EQ(e.position.y, 758.0f);
     EXPECT_EQ(e.particlesPerFrame, 3);
@@ -89,7 +89,7 @@ TEST(App, FTogglesFullScreenAndLeavesThePanelOtherKeysHideIt) {
     app.keyPressed('x');
     EXPECT_FALSE(app.bShowReadme);
     EXPECT_EQ(ofGetWindowMode(), OF_WINDOW);
-    for (int key : {'x', ' ', OF_KEY_ESC, OF_KEY_LEFT, 'g', 'e'}) {
+    for (int key : std::initializer_list<int>{'x', ' ', OF_KEY_ESC, OF_KEY_LEFT, 'g', 'e'}) {
         app.keyPressed(key);
         EXPECT_FALSE(app.bShowReadme);
         EXPECT_FALSE(app.bFullscreen) << key;
@@ -101,7 +101,7 @@ TEST(App, FTogglesFullScreenAndLeavesThePanelOtherKeysHideIt) {
 }
 
 TEST(App, SpecialKeysAndEscapeHideThePanelLikeAnyOther) {
-    for (int key : {OF_KEY_LEFT, 356, OF_KEY_F1, OF_KEY_ESC, 'a', 0}) {
+    for (int key : std::initializer_list<int>{OF_KEY_LEFT, 356, OF_KEY_F1, OF_KEY_ESC, 'a', 0}) {
         TempData data(std::string("hello\n"));
         testApp app;
         app.setup();
