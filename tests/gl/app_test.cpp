@@ -51,6 +51,8 @@ struct ReadmeCase {
     std::vector<std::string> entries;
 };
 
+void PrintTo(const ReadmeCase& c, std::ostream* out) { *out << c.name; }
+
 class Readme : public ::testing::TestWithParam<ReadmeCase> {};
 
 TEST_P(Readme, EveryReadAddsAnEntryTheLastOneToo) {

@@ -94,8 +94,23 @@ public:
         if (!child.start()) return ::testing::AssertionFailure() << "could not start " << fountainPath;
         window = x.waitForWindow(child.pid(), startTimeoutMs);
         if (!window) return ::testing::AssertionFailure() << "no window; stderr: " << child.stderrText();
+        // Without a window manager the window opens at (-1, -1), a pixel off
+        // screen, where it can't be read back; place it as a manager would.
+        XMoveWindow(x.get(), window, 0, 0);
+        x.sync();
+        if (!waitForPosition(0, 0)) return ::testing::AssertionFailure() << "the window could not be placed";
         if (!waitFor(statusShown)) return ::testing::AssertionFailure() << "the status text never appeared";
         return ::testing::AssertionSuccess();
+    }
+
+    bool waitForPosition(int wantedX, int wantedY) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(changeTimeoutMs);
+        int px = 0, py = 0, w = 0, h = 0;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (x.geometry(window, px, py, w, h) && px == wantedX && py == wantedY) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
     }
 
     // Takes screenshots until one satisfies test; false (and the last one kept) after the time limit.
@@ -122,6 +137,8 @@ struct PanelCase {
     int top;     // window rows of the panel's edges
     int bottom;
 };
+
+void PrintTo(const PanelCase& c, std::ostream* out) { *out << c.name; }
 
 class FountainPanel : public ::testing::TestWithParam<PanelCase> {};
 

@@ -61,6 +61,8 @@ struct EdgeCase {
     bool offscreen;
 };
 
+void PrintTo(const EdgeCase& c, std::ostream* out) { *out << "(" << c.x << ", " << c.y << ")"; }
+
 class ParticleEdge : public ::testing::TestWithParam<EdgeCase> {
 protected:
     FakeWindowScope window{1024.0f, 768.0f};
