@@ -68,6 +68,31 @@ bool insideFountainCone(int x, int y, float spawnX, float spawnY) {
     return above >= -11.0f && std::fabs(static_cast<float>(x) - spawnX) <= std::max(above, 0.0f) * 0.364f + 11.0f;
 }
 
+// A PNG read back into the form of a screenshot (empty when unreadable).
+Screenshot loadPicture(const std::string& path) {
+    Screenshot shot;
+    ofImage picture;
+    picture.setUseTexture(false);
+    if (!picture.loadImage(path) || picture.bitsPerPixel < 24) return shot;
+    const int channels = picture.bitsPerPixel / 8;
+    shot.width = picture.width;
+    shot.height = picture.height;
+    const unsigned char* pixels = picture.getPixels();
+    for (size_t i = 0; i < static_cast<size_t>(shot.width) * shot.height; ++i) {
+        shot.rgb.insert(shot.rgb.end(), pixels + i * channels, pixels + i * channels + 3);
+    }
+    return shot;
+}
+
+// Runs the snapshot tool in directory with arguments; its exit status, or -1.
+int runSnapshot(const std::string& directory, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), snapshotPath);
+    ChildProcess tool(arguments, directory);
+    if (!tool.start()) return -1;
+    const ChildResult result = tool.wait(60000);
+    return result.exited ? result.status : -1;
+}
+
 // A working directory for one run: data/circle.png as shipped and the readme given (or none).
 class WorkDir {
 public:
@@ -276,27 +301,9 @@ TEST(FountainSnapshot, WritesTheFrameAsAPngAndExitsZero) {
     EXPECT_EQ(result.status, 0) << tool.stderrText();
     EXPECT_EQ(tool.stdoutText(), "");
 
-    ofImage picture;
-    picture.setUseTexture(false);
-    ASSERT_TRUE(picture.loadImage(output));
-    ASSERT_EQ(picture.width, 1024);
-    ASSERT_EQ(picture.height, 768);
-    const int channels = picture.bitsPerPixel / 8;
-    ASSERT_GE(channels, 3);
-    auto at = [&](int x, int y) {
-        const unsigned char* p = picture.getPixels() + (static_cast<size_t>(y) * picture.width + x) * channels;
-        return Rgb{p[0], p[1], p[2]};
-    };
-    Screenshot asShot;
-    asShot.width = picture.width;
-    asShot.height = picture.height;
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            const Rgb p = at(x, y);
-            asShot.rgb.insert(asShot.rgb.end(), {static_cast<unsigned char>(p.r), static_cast<unsigned char>(p.g),
-                                                 static_cast<unsigned char>(p.b)});
-        }
-    }
+    const Screenshot asShot = loadPicture(output);
+    ASSERT_EQ(asShot.width, 1024);
+    ASSERT_EQ(asShot.height, 768);
     // The right way up: status at the top left, the panel where the worked example puts it,
     // the particles of five frames just above the spawn point.
     EXPECT_TRUE(statusShown(asShot));
@@ -304,6 +311,21 @@ TEST(FountainSnapshot, WritesTheFrameAsAPngAndExitsZero) {
     EXPECT_TRUE(whiteRowEdge(asShot, 300, 420));
     EXPECT_GT(countWhere(asShot, 470, 700, 554, 767, [](Rgb p) { return !black(p); }), 100);
     EXPECT_EQ(countWhere(asShot, 0, 450, 300, 767, [](Rgb p) { return !black(p); }), 0);
+}
+
+TEST(FountainSnapshot, TheSeedFixesTheParticles) {
+    WorkDir dir(std::nullopt);
+    const std::string a = dir.root + "/a.png", b = dir.root + "/b.png", c = dir.root + "/c.png";
+    ASSERT_EQ(runSnapshot(dir.root, {"--frames", "10", "--seed", "7", "--output", a}), 0);
+    ASSERT_EQ(runSnapshot(dir.root, {"--frames", "10", "--seed", "7", "--output", b}), 0);
+    ASSERT_EQ(runSnapshot(dir.root, {"--frames", "10", "--seed", "8", "--output", c}), 0);
+    const Screenshot first = loadPicture(a), again = loadPicture(b), other = loadPicture(c);
+    ASSERT_EQ(first.width, 1024);
+    // Below the status lines (whose frame rate is measured) the pictures of one seed are equal.
+    const size_t statusBytes = 40 * 1024 * 3;
+    auto below = [&](const Screenshot& s) { return std::vector<unsigned char>(s.rgb.begin() + statusBytes, s.rgb.end()); };
+    EXPECT_TRUE(below(first) == below(again));
+    EXPECT_FALSE(below(first) == below(other));
 }
 
 TEST(FountainSnapshot, DefaultOutputIsFountainPngInTheWorkingDirectory) {
