@@ -46,7 +46,8 @@ void testApp::setup() {
     readReadme();
     if (!readmeLines.empty()) bShowReadme = true;
     ofTexture& sprite = image.getTextureReference();
-    const ofxVec2f spawn(static_cast<float>(ofGetWidth() / 2), static_cast<float>(ofGetHeight() - spawnHeightAboveBottom));
+    const ofxVec2f spawn(static_cast<float>(ofGetWidth() / 2),
+                         static_cast<float>(ofGetHeight() - spawnHeightAboveBottom));
     emitter = std::make_unique<ParticleEmitter>(&sprite, spawn, particlesPerFrame, minSize, maxSize, upward, spread);
 }
 
