@@ -2,7 +2,9 @@
 // the status text and readme panel drawn over the particles.
 #include "testApp.h"
 
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 namespace {
 
@@ -54,7 +56,13 @@ void testApp::setup() {
 void testApp::readReadme() {
     // Every read appends a line, the last one too: it finds the end of the
     // file and leaves an empty entry, so k lines give k + 1 entries.
-    std::ifstream file(ofToDataPath("readme.txt", false));
+    // Only a regular file (or a link to one) is read: opening a FIFO would
+    // hold the start until something writes to it, a device may never end,
+    // and a directory would read as one empty line.
+    const std::string path = ofToDataPath("readme.txt", false);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return;
+    std::ifstream file(path);
     while (!file.fail() && !file.bad()) {
         std::string line;
         std::getline(file, line);

@@ -15,7 +15,7 @@ public:
     // Sets the frame up (30 fps, vertical sync, black), loads the sprite and
     // the readme, and creates the emitter at the bottom centre. A sprite
     // that can't be read leaves one warning line and square particles; a
-    // missing readme means no panel.
+    // readme that is missing or not a regular file means no panel.
     void setup() override;
     // Moves the spawn point to the pointer while a button is held, then
     // culls, moves and spawns particles.

@@ -82,6 +82,7 @@ TEST(Faults, InputStormWithHundredsOfFullScreenSwitches) {
     }
     app.x.sync();
     ASSERT_GE(fullScreenSwitches, 200);
+    ASSERT_TRUE(app.placeOnScreen());
     ASSERT_GE(events, 5000);
 
     EXPECT_TRUE(app.repainting());
@@ -107,6 +108,7 @@ TEST(Faults, WindowSqueezedToOneRowKeepsRunningAndComesBack) {
     XResizeWindow(app.x.get(), app.window, 1024, 768);
     app.x.sync();
     ASSERT_TRUE(app.x.waitForSize(app.window, 1024, 768, hardeningTest::repaintTimeoutMs));
+    ASSERT_TRUE(app.placeOnScreen());
     EXPECT_TRUE(app.repainting());
     const glintTest::ChildResult result = app.quit();
     EXPECT_TRUE(result.exited);

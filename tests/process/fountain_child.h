@@ -40,9 +40,6 @@ constexpr int startTimeoutMs = 40000;
 constexpr int repaintTimeoutMs = 20000;
 constexpr int exitTimeoutMs = 20000;
 
-// The one line the fountain writes when its sprite can't be read.
-inline const std::string spriteWarning = "OF_WARNING: ofImage - getTextureReference - texture is not allocated\n";
-
 // A temporary working directory with an empty data folder.
 class WorkDir {
 public:
@@ -92,13 +89,31 @@ public:
     // Starts the program, waits for its window and for two repaints.
     ::testing::AssertionResult start() {
         if (!x.ok()) return ::testing::AssertionFailure() << "no X display";
+        // A window that moves or goes while it is read back is an X error,
+        // which must not end the test: the failed read is simply empty.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         if (!child.start()) return ::testing::AssertionFailure() << "could not start " << fountainPath();
         window = x.waitForWindow(child.pid(), startTimeoutMs);
         if (!window) {
             return ::testing::AssertionFailure() << "no window appeared; running " << child.running()
                                                  << "; stderr: " << child.stderrText();
         }
+        if (!placeOnScreen()) return ::testing::AssertionFailure() << "the window could not be placed";
         return repainting();
+    }
+
+    // Without a window manager a window opens a pixel off screen, where it
+    // can't be read back; this places it at the top-left corner as a manager would.
+    bool placeOnScreen() {
+        XMoveWindow(x.get(), window, 0, 0);
+        x.sync();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(repaintTimeoutMs);
+        int px = -1, py = -1, w = 0, h = 0;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (x.geometry(window, px, py, w, h) && px == 0 && py == 0) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
     }
 
     // Success once the window's contents have changed twice (two frames drawn).
@@ -109,6 +124,9 @@ public:
         while (std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             Screenshot now = x.capture(window);
+            // Leaving full screen puts the window back where it was before,
+            // which may be off screen again.
+            if (now.width == 0) placeOnScreen();
             if (now.width > 0 && now.rgb != previous.rgb) {
                 if (++changes == 2) {
                     shot = std::move(now);

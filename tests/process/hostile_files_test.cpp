@@ -46,13 +46,22 @@ std::string smallPng(const WorkDir& dir) {
 
 // ---- The cases ------------------------------------------------------------
 
-enum class Output { Nothing, SpriteWarning };
 enum class Panel { Shown, Hidden };
+
+// What the program writes on standard output.
+const char* const nothing = "";
+const char* const spriteWarning = "OF_WARNING: ofImage - getTextureReference - texture is not allocated\n";
+// The texture refuses storage beyond the GL limit; the upload into no
+// storage is refused in turn, and the sprite's texture is not allocated.
+const char* const beyondTextureLimit =
+    "OF_ERROR: ofTexture - 65536 x 1 is beyond the texture size limit of 16384. not allocating...\n"
+    "OF_ERROR: image data too big for allocated texture. not uploading...\n"
+    "OF_WARNING: ofImage - getTextureReference - texture is not allocated\n";
 
 struct HostileCase {
     const char* name;
     std::function<void(const WorkDir&)> make;  // puts the files into dir.data
-    Output output;
+    const char* output;
     Panel panel;
 };
 
@@ -62,7 +71,7 @@ std::string sprite(const WorkDir& dir) { return dir.data + "/circle.png"; }
 std::string readme(const WorkDir& dir) { return dir.data + "/readme.txt"; }
 
 const HostileCase spriteCases[] = {
-    {"ZeroBytes", [](const WorkDir& d) { d.write("circle.png", ""); }, Output::SpriteWarning, Panel::Hidden},
+    {"ZeroBytes", [](const WorkDir& d) { d.write("circle.png", ""); }, spriteWarning, Panel::Hidden},
     {"RandomBytes",
      [](const WorkDir& d) {
          std::mt19937 random(20240611);
@@ -70,116 +79,115 @@ const HostileCase spriteCases[] = {
          for (char& c : bytes) c = static_cast<char>(random() & 0xff);
          d.write("circle.png", bytes);
      },
-     Output::SpriteWarning, Panel::Hidden},
+     spriteWarning, Panel::Hidden},
     {"TruncatedPng",
      [](const WorkDir& d) {
          const std::string png = smallPng(d);
          d.write("circle.png", png.substr(0, png.size() / 2));
      },
-     Output::SpriteWarning, Panel::Hidden},
+     spriteWarning, Panel::Hidden},
     {"HeaderClaims100000x100000", [](const WorkDir& d) { d.write("circle.png", pngClaiming(100000, 100000)); },
-     Output::SpriteWarning, Panel::Hidden},
+     spriteWarning, Panel::Hidden},
     {"HeaderClaimsGigabytes", [](const WorkDir& d) { d.write("circle.png", pngClaiming(30000, 30000)); },
-     Output::SpriteWarning, Panel::Hidden},
+     spriteWarning, Panel::Hidden},
     {"CorruptChecksum",
      [](const WorkDir& d) {
          std::string png = smallPng(d);
          png[29] = static_cast<char>(png[29] ^ 0xff);  // inside the header chunk's CRC
          d.write("circle.png", png);
      },
-     Output::SpriteWarning, Panel::Hidden},
-    {"JpegUnderAPngName", [](const WorkDir& d) { save(gradient(64, 64, 24), FIF_JPEG, sprite(d)); }, Output::Nothing,
+     spriteWarning, Panel::Hidden},
+    {"JpegUnderAPngName", [](const WorkDir& d) { save(gradient(64, 64, 24), FIF_JPEG, sprite(d)); }, nothing,
      Panel::Hidden},
     {"OneBit",
      [](const WorkDir& d) {
          FIBITMAP* colour = gradient(64, 64, 24);
          save(FreeImage_Threshold(colour, 128), FIF_PNG, sprite(d), 0, colour);
      },
-     Output::Nothing, Panel::Hidden},
+     nothing, Panel::Hidden},
     {"FourBit",
      [](const WorkDir& d) {
          FIBITMAP* colour = gradient(64, 64, 24);
          save(FreeImage_ConvertTo4Bits(colour), FIF_PNG, sprite(d), 0, colour);
      },
-     Output::Nothing, Panel::Hidden},
+     nothing, Panel::Hidden},
     {"SixteenBitColour",
      [](const WorkDir& d) {
          FIBITMAP* colour = gradient(64, 64, 24);
          save(FreeImage_ConvertTo16Bits565(colour), FIF_BMP, sprite(d), 0, colour);
      },
-     Output::Nothing, Panel::Hidden},
+     nothing, Panel::Hidden},
     {"SixteenBitGrey",
      [](const WorkDir& d) {
          FIBITMAP* colour = gradient(64, 64, 24);
          save(FreeImage_ConvertToUINT16(colour), FIF_PNG, sprite(d), 0, colour);
      },
-     Output::SpriteWarning, Panel::Hidden},
+     nothing, Panel::Hidden},
     {"FortyEightBit",
      [](const WorkDir& d) {
          FIBITMAP* colour = gradient(64, 64, 24);
          save(FreeImage_ConvertToRGB16(colour), FIF_PNG, sprite(d), 0, colour);
      },
-     Output::Nothing, Panel::Hidden},
+     nothing, Panel::Hidden},
     {"SixtyFourBit",
      [](const WorkDir& d) {
          FIBITMAP* colour = gradient(64, 64, 32);
          save(FreeImage_ConvertToRGBA16(colour), FIF_PNG, sprite(d), 0, colour);
      },
-     Output::Nothing, Panel::Hidden},
+     nothing, Panel::Hidden},
     {"Palette",
      [](const WorkDir& d) {
          FIBITMAP* colour = gradient(64, 64, 24);
          save(FreeImage_ColorQuantize(colour, FIQ_WUQUANT), FIF_PNG, sprite(d), 0, colour);
      },
-     Output::Nothing, Panel::Hidden},
+     nothing, Panel::Hidden},
     {"Greyscale",
      [](const WorkDir& d) {
          FIBITMAP* colour = gradient(64, 64, 24);
          save(FreeImage_ConvertToGreyscale(colour), FIF_PNG, sprite(d), 0, colour);
      },
-     Output::Nothing, Panel::Hidden},
-    {"CmykTiff", [](const WorkDir& d) { save(gradient(64, 64, 32), FIF_TIFF, sprite(d), TIFF_CMYK); }, Output::Nothing,
+     nothing, Panel::Hidden},
+    {"CmykTiff", [](const WorkDir& d) { save(gradient(64, 64, 32), FIF_TIFF, sprite(d), TIFF_CMYK); }, nothing,
      Panel::Hidden},
     {"FloatTiff",
      [](const WorkDir& d) {
          FIBITMAP* colour = gradient(64, 64, 24);
          save(FreeImage_ConvertToFloat(colour), FIF_TIFF, sprite(d), 0, colour);
      },
-     Output::Nothing, Panel::Hidden},
+     nothing, Panel::Hidden},
     {"FloatRgbaTiff",
      [](const WorkDir& d) {
          FIBITMAP* colour = gradient(64, 64, 32);
          save(FreeImage_ConvertToRGBAF(colour), FIF_TIFF, sprite(d), 0, colour);
      },
-     Output::SpriteWarning, Panel::Hidden},
+     nothing, Panel::Hidden},
     {"Hdr",
      [](const WorkDir& d) {
          FIBITMAP* colour = gradient(64, 64, 24);
          save(FreeImage_ConvertToRGBF(colour), FIF_HDR, sprite(d), 0, colour);
      },
-     Output::SpriteWarning, Panel::Hidden},
-    {"OneByOne", [](const WorkDir& d) { savePng(gradient(1, 1, 32), sprite(d)); }, Output::Nothing, Panel::Hidden},
-    {"Size4096", [](const WorkDir& d) { savePng(gradient(4096, 4096, 32), sprite(d)); }, Output::Nothing, Panel::Hidden},
-    // Far beyond any GL texture limit: GL refuses the storage, the
-    // particles are drawn untextured, nothing is reported.
-    {"WiderThanTheTextureLimit", [](const WorkDir& d) { savePng(gradient(65536, 1, 32), sprite(d)); }, Output::Nothing,
+     nothing, Panel::Hidden},
+    {"OneByOne", [](const WorkDir& d) { savePng(gradient(1, 1, 32), sprite(d)); }, nothing, Panel::Hidden},
+    {"Size4096", [](const WorkDir& d) { savePng(gradient(4096, 4096, 32), sprite(d)); }, nothing, Panel::Hidden},
+    // Far beyond any GL texture limit: the particles are drawn untextured.
+    {"WiderThanTheTextureLimit", [](const WorkDir& d) { savePng(gradient(65536, 1, 32), sprite(d)); }, beyondTextureLimit,
      Panel::Hidden},
-    {"Directory", [](const WorkDir& d) { std::filesystem::create_directory(sprite(d)); }, Output::SpriteWarning,
+    {"Directory", [](const WorkDir& d) { std::filesystem::create_directory(sprite(d)); }, spriteWarning,
      Panel::Hidden},
     {"DanglingSymlink", [](const WorkDir& d) { std::filesystem::create_symlink("missing.png", sprite(d)); },
-     Output::SpriteWarning, Panel::Hidden},
+     spriteWarning, Panel::Hidden},
     {"SymlinkToAGoodFile",
      [](const WorkDir& d) {
          std::filesystem::copy_file(hardeningTest::shippedSprite(), d.data + "/real.png");
          std::filesystem::create_symlink("real.png", sprite(d));
      },
-     Output::Nothing, Panel::Hidden},
+     nothing, Panel::Hidden},
     // Opening a FIFO with no writer blocks for ever.
-    {"Fifo", [](const WorkDir& d) { ASSERT_EQ(mkfifo(sprite(d).c_str(), 0600), 0); }, Output::SpriteWarning,
+    {"Fifo", [](const WorkDir& d) { ASSERT_EQ(mkfifo(sprite(d).c_str(), 0600), 0); }, spriteWarning,
      Panel::Hidden},
     // A device reads for ever.
     {"DeviceZero", [](const WorkDir& d) { std::filesystem::create_symlink("/dev/zero", sprite(d)); },
-     Output::SpriteWarning, Panel::Hidden},
+     spriteWarning, Panel::Hidden},
 };
 
 // Readme files beside the shipped sprite.
@@ -195,31 +203,31 @@ const HostileCase readmeCases[] = {
          d.copySprite();
          ASSERT_EQ(mkfifo(readme(d).c_str(), 0600), 0);
      },
-     Output::Nothing, Panel::Hidden},
+     nothing, Panel::Hidden},
     {"Directory",
      [](const WorkDir& d) {
          d.copySprite();
          std::filesystem::create_directory(readme(d));
      },
-     Output::Nothing, Panel::Hidden},
+     nothing, Panel::Hidden},
     {"DeviceZero",
      [](const WorkDir& d) {
          d.copySprite();
          std::filesystem::create_symlink("/dev/zero", readme(d));
      },
-     Output::Nothing, Panel::Hidden},
+     nothing, Panel::Hidden},
     {"CrlfLineEnds",
      [](const WorkDir& d) {
          d.copySprite();
          d.write("readme.txt", "one\r\ntwo\r\nthree\r\n");
      },
-     Output::Nothing, Panel::Shown},
+     nothing, Panel::Shown},
     {"NulBytes",
      [](const WorkDir& d) {
          d.copySprite();
          d.write("readme.txt", std::string("a\0b\n\0\0\0\nc\0", 10));
      },
-     Output::Nothing, Panel::Shown},
+     nothing, Panel::Shown},
     {"BytesAbove127",
      [](const WorkDir& d) {
          d.copySprite();
@@ -227,13 +235,13 @@ const HostileCase readmeCases[] = {
          for (int c = 128; c < 256; ++c) text += static_cast<char>(c);
          d.write("readme.txt", text + "\n");
      },
-     Output::Nothing, Panel::Shown},
+     nothing, Panel::Shown},
     {"Tabs",
      [](const WorkDir& d) {
          d.copySprite();
          d.write("readme.txt", "\tindented\n\t\t\tdeeper\ta\tb\n");
      },
-     Output::Nothing, Panel::Shown},
+     nothing, Panel::Shown},
     {"LineOf100000Characters",
      [](const WorkDir& d) {
          d.copySprite();
@@ -241,13 +249,13 @@ const HostileCase readmeCases[] = {
          for (int i = 0; i < 100000; ++i) line += static_cast<char>('a' + i % 26);
          d.write("readme.txt", line);
      },
-     Output::Nothing, Panel::Shown},
+     nothing, Panel::Shown},
     {"TwoHundredThousandLines",
      [](const WorkDir& d) {
          d.copySprite();
          d.write("readme.txt", manyLines(200000));
      },
-     Output::Nothing, Panel::Shown},
+     nothing, Panel::Shown},
 };
 
 // ---- The test -------------------------------------------------------------
@@ -293,7 +301,7 @@ void runCase(const HostileCase& c) {
     const glintTest::ChildResult result = app.quit();
     EXPECT_TRUE(result.exited) << "signal " << result.signal << ", timed out " << result.timedOut;
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(app.child.stdoutText(), c.output == Output::SpriteWarning ? hardeningTest::spriteWarning : "");
+    EXPECT_EQ(app.child.stdoutText(), c.output);
     EXPECT_EQ(hardeningTest::stderrWithoutLibraryChatter(app.child.stderrText()), "");
 }
 
