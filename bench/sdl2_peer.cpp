@@ -75,6 +75,9 @@ int main(int argc, char** argv) {
                                           windowHeight, 0);
     Uint32 flags = SDL_RENDERER_ACCELERATED;
     if (options.fps > 0) flags |= SDL_RENDERER_PRESENTVSYNC;
+    // The fountain scales its sprite with linear filtering; SDL defaults to
+    // nearest, a cheaper and blockier picture, so ask for the same quality.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, flags) : nullptr;
     if (!renderer) {
         std::fprintf(stderr, "sdl2-peer: %s\n", SDL_GetError());
