@@ -1,0 +1,133 @@
+// Skipping text lines whose start point lies outside the view volume: the
+// lines outside the range really get no raster position, and drawing only
+// the range gives the very pixels of drawing every line.
+#include "glint.h"
+#include "support/pixels.h"
+
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float lineStep = 12.0f;
+
+// A block of lines as the readme panel draws it, under a given transform.
+struct Layout {
+    const char* name;
+    float tx, ty;    // translation applied before drawing
+    float scale;     // uniform scale in x and y after it
+    float x;         // start x of every line
+    float step;      // line step
+    int count;       // lines
+};
+
+std::string lineText(int i) { return "line " + std::to_string(i) + " of the long text panel"; }
+
+void applyLayout(const Layout& layout) {
+    glintTest::clearWindow(0, 0, 0);
+    ofTranslate(layout.tx, layout.ty, 0.0f);
+    ofScale(layout.scale, layout.scale, 1.0f);
+    ofSetColor(255, 255, 255);
+}
+
+float lineY(const Layout& layout, int i) { return layout.step * static_cast<float>(i) + layout.step; }
+
+void drawLines(const Layout& layout, int first, int end) {
+    for (int i = first; i < end; ++i) ofDrawBitmapString(lineText(i), layout.x, lineY(layout, i));
+}
+
+const Layout layouts[] = {
+    {"panelTallerThanWindow", 188.0f, -12000.0f, 1.0f, 0.0f, lineStep, 2000},
+    {"panelFromHalfPixel", 188.5f, -600.5f, 1.0f, 0.0f, lineStep, 300},
+    {"allBelowWindow", 10.0f, 800.0f, 1.0f, 0.0f, lineStep, 100},
+    {"allAboveWindow", 10.0f, -5000.0f, 1.0f, 0.0f, lineStep, 100},
+    {"startLeftOfWindow", 0.0f, 0.0f, 1.0f, -1.0f, lineStep, 100},
+    {"scaledAndUpward", 300.0f, 700.0f, 0.37f, 5.0f, -lineStep, 800},
+    {"fitsWindow", 50.0f, 50.0f, 1.0f, 0.0f, lineStep, 40},
+};
+
+class LinesInView : public ::testing::TestWithParam<Layout> {};
+
+TEST_P(LinesInView, LinesOutsideTheRangeHaveNoValidRasterPosition) {
+    const Layout& layout = GetParam();
+    applyLayout(layout);
+    int first = -1;
+    int end = -1;
+    ofBitmapStringLinesInView(layout.x, lineY(layout, 0), layout.step, layout.count, first, end);
+    ASSERT_LE(0, first);
+    ASSERT_LE(first, end);
+    ASSERT_LE(end, layout.count);
+    int validInside = 0;
+    for (int i = 0; i < layout.count; ++i) {
+        glRasterPos2f(layout.x, lineY(layout, i));
+        GLboolean valid = GL_FALSE;
+        glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
+        if (i < first || i >= end) {
+            EXPECT_FALSE(valid) << "line " << i << " skipped but GL accepts its start point";
+        } else if (valid) {
+            ++validInside;
+        }
+    }
+    // The range is tight: at most the slack line on each side is rejected by GL.
+    if (end > first) EXPECT_GE(validInside, end - first - 2);
+}
+
+TEST_P(LinesInView, DrawingTheRangeGivesTheSamePixelsAsDrawingEveryLine) {
+    const Layout& layout = GetParam();
+    int width = 0;
+    int height = 0;
+    applyLayout(layout);
+    drawLines(layout, 0, layout.count);
+    const std::vector<unsigned char> every = glintTest::readWindow(width, height);
+
+    applyLayout(layout);
+    int first = 0;
+    int end = 0;
+    ofBitmapStringLinesInView(layout.x, lineY(layout, 0), layout.step, layout.count, first, end);
+    drawLines(layout, first, end);
+    const std::vector<unsigned char> range = glintTest::readWindow(width, height);
+
+    ASSERT_EQ(every.size(), range.size());
+    size_t differing = 0;
+    size_t lit = 0;
+    for (size_t i = 0; i < every.size(); ++i) {
+        differing += every[i] != range[i];
+        lit += every[i] != 0;
+    }
+    EXPECT_EQ(0u, differing) << layout.name << ": lines " << first << " to " << end << " of " << layout.count;
+    // Where some line shows, the comparison has something to compare.
+    if (end > first + 2) EXPECT_GT(lit, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, LinesInView, ::testing::ValuesIn(layouts),
+                         [](const ::testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
+
+TEST(LinesInViewRange, NoLinesGiveAnEmptyRange) {
+    glintTest::clearWindow(0, 0, 0);
+    int first = -1;
+    int end = -1;
+    ofBitmapStringLinesInView(0.0f, 12.0f, 12.0f, 0, first, end);
+    EXPECT_EQ(0, first);
+    EXPECT_EQ(0, end);
+}
+
+TEST(LinesInViewRange, AWindowfulOfATallPanelIsAllThatIsDrawn) {
+    // 200,000 lines centred as the readme panel centres them: only the
+    // lines crossing the 768-pixel window (64 of them, give or take the
+    // slack) are left to draw.
+    glintTest::clearWindow(0, 0, 0);
+    const int n = 200000;
+    const float textHeight = static_cast<float>((n + 2) * 12);
+    ofTranslate((1024 - 648) * 0.5f, (768 - textHeight) * 0.5f, 0.0f);
+    int first = 0;
+    int end = 0;
+    ofBitmapStringLinesInView(0.0f, 12.0f, 12.0f, n, first, end);
+    EXPECT_GE(end - first, 64);
+    EXPECT_LE(end - first, 68);
+    EXPECT_NEAR(n / 2, (first + end) / 2, 3);
+}
+
+}  // namespace
