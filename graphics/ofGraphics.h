@@ -87,7 +87,8 @@ void ofBeginShape();
 void ofVertex(float x, float y);
 // A Catmull-Rom curve through the curve vertices (the first and last only steer).
 void ofCurveVertex(float x, float y);
-// A cubic Bezier from the previous vertex through two control points to (x3, y3).
+// A cubic Bezier from the previous vertex through two control points to (x3, y3);
+// in an empty contour it starts at the first control point.
 void ofBezierVertex(float x1, float y1, float x2, float y2, float x3, float y3);
 // Ends the current contour (closing its outline if bClose) and starts another.
 void ofNextContour(bool bClose = false);

@@ -35,13 +35,18 @@ public:
     ofImage& operator=(const ofImage& other);
     ~ofImage() override;
 
-    // Reads a file from the data folder; false (picture unchanged) when it can't be read.
+    // Reads a file from the data folder, any depth brought to 8-bit grey, RGB
+    // or RGBA; false (picture and texture unchanged) when it can't be read.
     bool loadImage(std::string fileName);
-    // Writes the picture to the data folder, in the format of the file name.
+    // Writes the picture to the data folder in the format its name says; an
+    // unknown or read-only format writes nothing, a depth the format can't
+    // store is written as 24 bits or refused with an error.
     void saveImage(std::string fileName);
-    // Creates an empty picture of the given type; a bad type logs an error.
+    // Creates an empty picture of the given type; a bad type or a size that
+    // can't be had logs an error and changes nothing.
     void allocate(int w, int h, int imageType);
-    // Copies w x h pixels of the given type in; orderIsRGB false means blue first.
+    // Copies w x h pixels of the given type in; orderIsRGB false means blue
+    // first. A bad type or size logs an error and changes nothing.
     void setFromPixels(const unsigned char* pixels, int w, int h, int imageType, bool orderIsRGB = true);
     // Frees the pixels and the texture; the image is empty again.
     void clear();
@@ -51,9 +56,12 @@ public:
     ofTexture& getTextureReference() override;
     void setUseTexture(bool useTexture) override;
 
+    // Rescales the picture (bicubic); without pixels or to an empty size it logs an error.
     void resize(int w, int h);
+    // Converts to greyscale, colour or colour with alpha; other values log an error.
     void setImageType(int imageType);
-    // Reads a region of the window (x, y from the top-left corner) into the picture.
+    // Reads a region of the window (x, y from the top-left corner) into the
+    // picture, resizing it first when needed; the depth stays as it was.
     void captureScreen(int x, int y, int w, int h);
     // Uploads the pixels into the texture.
     void update();
@@ -75,6 +83,10 @@ protected:
     ofImagePixels pixels;
     bool useTexture = true;
     ofTexture texture;
+
+private:
+    // Takes over the other image's pixels and useTexture, with a texture of its own.
+    void copyFrom(const ofImage& other);
 };
 
 // De-initialises FreeImage if an image initialised it; called once at exit.

@@ -48,14 +48,20 @@ public:
 
     // Creates storage for a w x h picture, following the rectangle-texture preference.
     void allocate(int w, int h, int internalFormat);
+    // Creates storage for a w x h picture, power-of-two unless useRectangle and
+    // the driver offers rectangle textures; a size beyond the driver's limit
+    // logs an error and changes nothing.
     void allocate(int w, int h, int internalFormat, bool useRectangle);
     // Uploads w x h rows of pixels; logs an error and changes nothing when they don't fit.
     void loadData(const void* data, int w, int h, int format);
-    // Copies a region of the window (x, y from the top-left corner) into the texture.
+    // Copies a region of the window (x, y from the top-left corner) into the
+    // texture; logs an error and changes nothing when it doesn't fit.
     void loadFromScreen(int x, int y, int w, int h);
     // Deletes the GL texture object, if any.
     void clear();
+    // Enables the texture's target and binds the texture.
     void bind();
+    // Disables the texture's target.
     void unbind();
 
     void draw(float x, float y) override;
@@ -71,6 +77,7 @@ public:
     ofTextureData getTextureData();
     void setWrapModes(int wrapS, int wrapT);
     void setFilters(int minFilter, int magFilter);
+    // Texture coordinates of a picture position; (0, 0, 0) when nothing is allocated.
     ofPoint texCoordFromPixel(float x, float y);
     ofPoint texCoordFromFraction(float xFrac, float yFrac);
 
@@ -79,6 +86,12 @@ public:
 protected:
     ofPoint anchor;
     bool anchorIsFraction = false;
+
+private:
+    // Whether a w x h picture fits the storage; logs an error when it doesn't.
+    bool acceptsPicture(int w, int h);
+    // Records the picture's size and the texture coordinates of its far edges.
+    void setPictureSize(int w, int h);
 };
 
 void ofEnableRectangleTextures();

@@ -1,0 +1,315 @@
+// Textures: one GL texture object in power-of-two or rectangle storage,
+// uploads and screen grabs into it, and the textured quad that draws it.
+#include "graphics/ofTexture.h"
+
+#include "frame/ofAppRunner.h"
+#include "graphics/ofGraphics.h"
+#include "platform/ofPlatform.h"
+#include "utils/ofLog.h"
+#include "utils/ofMath.h"
+
+#ifndef GL_MAX_RECTANGLE_TEXTURE_SIZE_ARB
+#define GL_MAX_RECTANGLE_TEXTURE_SIZE_ARB 0x84F8
+#endif
+
+namespace {
+
+bool preferRectangleTextures = true;  // the three-argument allocate uses rectangle storage where offered
+bool textureEdgeInset = true;         // power-of-two textures are drawn one texel in from their edges
+int rectangleExtension = -1;          // driver offers rectangle textures: -1 not asked yet, 0 no, 1 yes
+
+// Whether the driver offers rectangle textures; asked once, on the first
+// allocation that wants them (a GL context exists by then), and remembered.
+bool driverHasRectangleTextures() {
+    if (rectangleExtension < 0) rectangleExtension = ofPlatformHasGLExtension("GL_ARB_texture_rectangle") ? 1 : 0;
+    return rectangleExtension == 1;
+}
+
+// Sets GL_UNPACK_ALIGNMENT to 1 for tightly packed rows while it lives and
+// puts the previous value back when it goes.
+class UnpackAlignmentSaver {
+public:
+    UnpackAlignmentSaver() {
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &saved);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    }
+    ~UnpackAlignmentSaver() { glPixelStorei(GL_UNPACK_ALIGNMENT, saved); }
+    UnpackAlignmentSaver(const UnpackAlignmentSaver&) = delete;
+    UnpackAlignmentSaver& operator=(const UnpackAlignmentSaver&) = delete;
+
+private:
+    GLint saved = 4;
+};
+
+}  // namespace
+
+ofTexture::ofTexture(const ofTexture& other) : ofBaseDraws(other) {
+    ofLog(OF_WARNING, "overloaded ofTexture copy constructor to do nothing. please use FBO or other means to copy textures");
+}
+
+ofTexture& ofTexture::operator=(const ofTexture& other) {
+    (void)other;
+    ofLog(OF_WARNING, "overloaded ofTexture = operator to do nothing. please use FBO or other means to copy textures");
+    return *this;
+}
+
+ofTexture::~ofTexture() { clear(); }
+
+void ofTexture::allocate(int w, int h, int internalFormat) {
+    allocate(w, h, internalFormat, preferRectangleTextures);
+}
+
+void ofTexture::allocate(int w, int h, int internalFormat, bool useRectangle) {
+    const bool rectangle = useRectangle && driverHasRectangleTextures();
+    const int storageW = rectangle ? w : ofNextPow2(w);
+    const int storageH = rectangle ? h : ofNextPow2(h);
+
+    // Storage the driver can't have is refused before GL sees it (some
+    // drivers crash on absurd sizes rather than report an error).
+    GLint limit = 0;
+    glGetIntegerv(rectangle ? GL_MAX_RECTANGLE_TEXTURE_SIZE_ARB : GL_MAX_TEXTURE_SIZE, &limit);
+    if (w < 0 || h < 0 || storageW > limit || storageH > limit) {
+        ofLog(OF_ERROR, "ofTexture - %d x %d is beyond the texture size limit of %d. not allocating...", w, h,
+              static_cast<int>(limit));
+        return;
+    }
+
+    textureData.target = rectangle ? GL_TEXTURE_RECTANGLE_ARB : GL_TEXTURE_2D;
+    textureData.storageWidth = static_cast<float>(storageW);
+    textureData.storageHeight = static_cast<float>(storageH);
+    textureData.maxS = rectangle ? static_cast<float>(w) : 1.0f;
+    textureData.maxT = rectangle ? static_cast<float>(h) : 1.0f;
+
+    textureData.internalFormat = internalFormat;
+    switch (internalFormat) {
+        case GL_RGBA32F_ARB:
+            textureData.uploadFormat = GL_RGBA;
+            textureData.pixelType = GL_FLOAT;
+            break;
+        case GL_RGB32F_ARB:
+            textureData.uploadFormat = GL_RGB;
+            textureData.pixelType = GL_FLOAT;
+            break;
+        case GL_LUMINANCE32F_ARB:
+            textureData.uploadFormat = GL_LUMINANCE;
+            textureData.pixelType = GL_FLOAT;
+            break;
+        default:
+            textureData.uploadFormat = GL_LUMINANCE;
+            textureData.pixelType = GL_UNSIGNED_BYTE;
+            break;
+    }
+
+    clear();
+
+    const GLenum target = textureData.target;
+    glGenTextures(1, &textureData.textureId);
+    glEnable(target);
+    glBindTexture(target, textureData.textureId);
+    glTexImage2D(target, 0, internalFormat, static_cast<GLint>(textureData.storageWidth),
+                 static_cast<GLint>(textureData.storageHeight), 0, textureData.uploadFormat, textureData.pixelType,
+                 nullptr);
+    glTexParameterf(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameterf(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameterf(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameterf(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glDisable(target);
+
+    textureData.width = static_cast<float>(w);
+    textureData.height = static_cast<float>(h);
+    textureData.flipped = false;
+    textureData.allocated = true;
+}
+
+bool ofTexture::acceptsPicture(int w, int h) {
+    if (w < 0 || h < 0) {
+        ofLog(OF_ERROR, "ofTexture - negative picture size %d x %d. not uploading...", w, h);
+        return false;
+    }
+    if (w > textureData.storageWidth || h > textureData.storageHeight) {
+        ofLog(OF_ERROR, "image data too big for allocated texture. not uploading...");
+        return false;
+    }
+    return true;
+}
+
+void ofTexture::setPictureSize(int w, int h) {
+    textureData.width = static_cast<float>(w);
+    textureData.height = static_cast<float>(h);
+    if (textureData.target == GL_TEXTURE_RECTANGLE_ARB) {
+        textureData.maxS = static_cast<float>(w);
+        textureData.maxT = static_cast<float>(h);
+    } else {
+        textureData.maxS = w / textureData.storageWidth;
+        textureData.maxT = h / textureData.storageHeight;
+    }
+}
+
+void ofTexture::loadData(const void* data, int w, int h, int format) {
+    if (!acceptsPicture(w, h)) return;
+    setPictureSize(w, h);
+    textureData.uploadFormat = format;
+
+    const GLenum target = textureData.target;
+    {
+        UnpackAlignmentSaver alignment;
+        glEnable(target);
+        glBindTexture(target, textureData.textureId);
+        glTexSubImage2D(target, 0, 0, 0, w, h, textureData.uploadFormat, textureData.pixelType, data);
+        glDisable(target);
+    }
+    textureData.flipped = false;
+}
+
+void ofTexture::loadFromScreen(int x, int y, int w, int h) {
+    // A refused grab leaves the previous picture as it was, orientation included.
+    if (!acceptsPicture(w, h)) return;
+    textureData.flipped = true;
+    setPictureSize(w, h);
+    textureData.uploadFormat = GL_RGB;
+
+    const GLenum target = textureData.target;
+    glEnable(target);
+    glBindTexture(target, textureData.textureId);
+    glCopyTexSubImage2D(target, 0, 0, 0, x, ofGetHeight() - y - h, w, h);
+    glDisable(target);
+}
+
+void ofTexture::clear() {
+    if (textureData.textureId != 0) {
+        glDeleteTextures(1, &textureData.textureId);
+        textureData.textureId = 0;
+    }
+    textureData.allocated = false;
+}
+
+void ofTexture::bind() {
+    glEnable(textureData.target);
+    glBindTexture(textureData.target, textureData.textureId);
+}
+
+void ofTexture::unbind() { glDisable(textureData.target); }
+
+void ofTexture::draw(float x, float y) { draw(x, y, textureData.width, textureData.height); }
+
+void ofTexture::draw(float x, float y, float w, float h) {
+    bind();
+
+    float px0 = 0.0f;
+    float py0 = 0.0f;
+    float px1 = w;
+    float py1 = h;
+    if (textureData.flipped) {
+        py0 = h;
+        py1 = 0.0f;
+    }
+    if (ofGetRectMode() == RECT_MODE_CENTER) {
+        px0 = -w / 2.0f;
+        py0 = -h / 2.0f;
+        px1 = w / 2.0f;
+        py1 = h / 2.0f;
+    }
+
+    const float anchorX = anchorIsFraction ? w * anchor.x : anchor.x;
+    const float anchorY = anchorIsFraction ? h * anchor.y : anchor.y;
+    px0 -= anchorX;
+    px1 -= anchorX;
+    py0 -= anchorY;
+    py1 -= anchorY;
+
+    // Half a texel of the neighbouring (unused or clamped) storage bleeds in
+    // under linear filtering; one texel in keeps the picture's edge clean.
+    float offS = 0.0f;
+    float offT = 0.0f;
+    if (textureData.target == GL_TEXTURE_2D && textureEdgeInset && textureData.storageWidth > 0.0f &&
+        textureData.storageHeight > 0.0f) {
+        offS = 1.0f / textureData.storageWidth;
+        offT = 1.0f / textureData.storageHeight;
+    }
+    const float s0 = offS;
+    const float t0 = offT;
+    const float s1 = textureData.maxS - offS;
+    const float t1 = textureData.maxT - offT;
+
+    glPushMatrix();
+    glTranslatef(x, y, 0.0f);
+
+    const GLfloat texCoords[8] = {s0, t0, s1, t0, s1, t1, s0, t1};
+    const GLfloat vertices[8] = {px0, py0, px1, py0, px1, py1, px0, py1};
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, vertices);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+
+    glPopMatrix();
+    glDisable(textureData.target);
+}
+
+float ofTexture::getWidth() { return textureData.width; }
+
+float ofTexture::getHeight() { return textureData.height; }
+
+void ofTexture::setAnchorFraction(float xFrac, float yFrac) {
+    anchor.x = xFrac;
+    anchor.y = yFrac;
+    anchorIsFraction = true;
+}
+
+void ofTexture::setAnchorPoint(float x, float y) {
+    anchor.x = x;
+    anchor.y = y;
+    anchorIsFraction = false;
+}
+
+void ofTexture::resetAnchor() {
+    anchor = ofPoint(0.0f, 0.0f, 0.0f);
+    anchorIsFraction = false;
+}
+
+bool ofTexture::isAllocated() { return textureData.allocated; }
+
+ofTextureData ofTexture::getTextureData() {
+    if (!textureData.allocated) ofLog(OF_ERROR, "getTextureData() - texture has not been allocated");
+    return textureData;
+}
+
+void ofTexture::setWrapModes(int wrapS, int wrapT) {
+    bind();
+    glTexParameterf(textureData.target, GL_TEXTURE_WRAP_S, static_cast<GLfloat>(wrapS));
+    glTexParameterf(textureData.target, GL_TEXTURE_WRAP_T, static_cast<GLfloat>(wrapT));
+    glDisable(textureData.target);
+}
+
+void ofTexture::setFilters(int minFilter, int magFilter) {
+    bind();
+    glTexParameteri(textureData.target, GL_TEXTURE_MAG_FILTER, magFilter);
+    glTexParameteri(textureData.target, GL_TEXTURE_MIN_FILTER, minFilter);
+    glDisable(textureData.target);
+}
+
+ofPoint ofTexture::texCoordFromPixel(float x, float y) {
+    if (!textureData.allocated) return ofPoint();
+    if (textureData.target == GL_TEXTURE_RECTANGLE_ARB) return ofPoint(x, y);
+    return ofPoint(x / textureData.width * textureData.maxS, y / textureData.height * textureData.maxT);
+}
+
+ofPoint ofTexture::texCoordFromFraction(float xFrac, float yFrac) {
+    if (!textureData.allocated) return ofPoint();
+    if (textureData.target == GL_TEXTURE_RECTANGLE_ARB) {
+        return ofPoint(xFrac * textureData.width, yFrac * textureData.height);
+    }
+    return ofPoint(xFrac * textureData.maxS, yFrac * textureData.maxT);
+}
+
+void ofEnableRectangleTextures() { preferRectangleTextures = true; }
+
+void ofDisableRectangleTextures() { preferRectangleTextures = false; }
+
+bool ofGetUsingRectangleTextures() { return preferRectangleTextures; }
+
+void ofEnableTextureEdgeInset() { textureEdgeInset = true; }
+
+void ofDisableTextureEdgeInset() { textureEdgeInset = false; }

@@ -1,0 +1,760 @@
+// Images in a real window: files of many formats and depths made here with
+// FreeImage and read back, saving, conversion, resizing, window captures,
+// the texture kept in step and drawn, and the error lines.
+#include "glint.h"
+#include "support/pixels.h"
+
+#include <FreeImage.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using glintTest::Rgb;
+
+template <typename Fn>
+std::string capturedOutput(Fn fn) {
+    testing::internal::CaptureStdout();
+    fn();
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
+
+// An image that lets the tests look at its pixel record.
+class InspectableImage : public ofImage {
+public:
+    const ofImagePixels& pix() const { return pixels; }
+    bool usesTexture() const { return useTexture; }
+};
+
+// Bytes of the pixel buffer.
+std::vector<unsigned char> bytesOf(InspectableImage& image) {
+    const ofImagePixels& p = image.pix();
+    const unsigned char* data = image.getPixels();
+    return std::vector<unsigned char>(data, data + static_cast<size_t>(p.width) * p.height * p.bytesPerPixel);
+}
+
+// The bytes of pixel (x, y), top row 0.
+std::vector<int> pixelOf(InspectableImage& image, int x, int y) {
+    const ofImagePixels& p = image.pix();
+    const unsigned char* at = image.getPixels() + (static_cast<size_t>(y) * p.width + x) * p.bytesPerPixel;
+    return std::vector<int>(at, at + p.bytesPerPixel);
+}
+
+// Scan line of a FreeImage bitmap by picture row (top row 0).
+BYTE* rowOf(FIBITMAP* bitmap, int row) {
+    return FreeImage_GetScanLine(bitmap, static_cast<int>(FreeImage_GetHeight(bitmap)) - 1 - row);
+}
+
+// Sets a 24- or 32-bit FreeImage pixel from red, green, blue (, alpha).
+void putColour(BYTE* at, Rgb c, int alpha = -1) {
+    at[FI_RGBA_RED] = static_cast<BYTE>(c.r);
+    at[FI_RGBA_GREEN] = static_cast<BYTE>(c.g);
+    at[FI_RGBA_BLUE] = static_cast<BYTE>(c.b);
+    if (alpha >= 0) at[FI_RGBA_ALPHA] = static_cast<BYTE>(alpha);
+}
+
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kGreen{0, 255, 0};
+constexpr Rgb kBlue{0, 0, 255};
+constexpr Rgb kWhite{255, 255, 255};
+
+class ImageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/glint-image-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        ofSetDataPathRoot(dir + "/");
+        glintTest::clearWindow(0, 0, 0);
+        ofSetColor(255, 255, 255);
+    }
+
+    void TearDown() override {
+        ofSetDataPathRoot("data/");
+        std::filesystem::remove_all(dir);
+    }
+
+    std::string path(const std::string& name) const { return dir + "/" + name; }
+
+    // Saves a bitmap under the data folder and releases it.
+    void write(FIBITMAP* bitmap, FREE_IMAGE_FORMAT fif, const std::string& name, int flags = 0) {
+        ASSERT_NE(bitmap, nullptr);
+        ASSERT_TRUE(FreeImage_Save(fif, bitmap, path(name).c_str(), flags)) << name;
+        FreeImage_Unload(bitmap);
+    }
+
+    void writeBytes(const std::string& name, const std::string& bytes) {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+    }
+
+    // A 2x2 24-bit PNG: red, green on top; blue, white below.
+    void writeFourColourPng(const std::string& name) {
+        FIBITMAP* b = FreeImage_Allocate(2, 2, 24);
+        putColour(rowOf(b, 0), kRed);
+        putColour(rowOf(b, 0) + 3, kGreen);
+        putColour(rowOf(b, 1), kBlue);
+        putColour(rowOf(b, 1) + 3, kWhite);
+        write(b, FIF_PNG, name);
+    }
+
+    std::string dir;
+};
+
+TEST_F(ImageTest, ThirtyTwoBitPngKeepsAlphaInRgbaOrder) {
+    FIBITMAP* b = FreeImage_Allocate(2, 1, 32);
+    putColour(rowOf(b, 0), Rgb{10, 20, 30}, 40);
+    putColour(rowOf(b, 0) + 4, Rgb{250, 128, 0}, 255);
+    write(b, FIF_PNG, "alpha.png");
+
+    InspectableImage image;
+    ASSERT_TRUE(image.loadImage("alpha.png"));
+    EXPECT_EQ(image.imageType, IMAGE_TYPE_COLOR_ALPHA);
+    EXPECT_EQ(image.bitsPerPixel, 32);
+    EXPECT_EQ(image.width, 2);
+    EXPECT_EQ(image.height, 1);
+    EXPECT_EQ(image.pix().glFormat, GL_RGBA);
+    EXPECT_EQ(image.pix().bytesPerPixel, 4);
+    EXPECT_EQ(pixelOf(image, 0, 0), (std::vector<int>{10, 20, 30, 40}));
+    EXPECT_EQ(pixelOf(image, 1, 0), (std::vector<int>{250, 128, 0, 255}));
+    const ofTextureData data = image.getTextureReference().getTextureData();
+    EXPECT_EQ(data.internalFormat, GL_RGBA);
+    EXPECT_EQ(data.uploadFormat, GL_RGBA);
+    EXPECT_EQ(data.width, 2.0f);
+
+    ofDisableTextureEdgeInset();
+    image.getTextureReference().setFilters(GL_NEAREST, GL_NEAREST);
+    image.draw(0, 0, 40, 20);
+    ofEnableTextureEdgeInset();
+    EXPECT_PIXEL_NEAR(30, 10, 250, 128, 0, 0);
+}
+
+struct DepthCase {
+    const char* file;
+    int imageType;
+    std::vector<int> first;  // bytes of the top-left pixel
+    std::vector<int> last;   // bytes of the bottom-right pixel
+    int tolerance;
+};
+
+// Files of every depth FreeImage hands out, written here; each loads as
+// 8-bit grey, 24-bit colour or 32-bit colour with alpha.
+TEST_F(ImageTest, EveryDepthLoadsAsGreyColourOrColourWithAlpha) {
+    {  // 8-bit greyscale: grey palette
+        FIBITMAP* b = FreeImage_Allocate(2, 2, 8);
+        RGBQUAD* pal = FreeImage_GetPalette(b);
+        for (int i = 0; i < 256; ++i) pal[i].rgbRed = pal[i].rgbGreen = pal[i].rgbBlue = static_cast<BYTE>(i);
+        rowOf(b, 0)[0] = 10, rowOf(b, 0)[1] = 20, rowOf(b, 1)[0] = 30, rowOf(b, 1)[1] = 240;
+        write(b, FIF_PNG, "grey8.png");
+    }
+    {  // 8-bit palette of colours
+        FIBITMAP* b = FreeImage_Allocate(2, 2, 8);
+        RGBQUAD* pal = FreeImage_GetPalette(b);
+        pal[1].rgbRed = 200, pal[1].rgbGreen = 10, pal[1].rgbBlue = 20;
+        pal[2].rgbRed = 5, pal[2].rgbGreen = 6, pal[2].rgbBlue = 250;
+        rowOf(b, 0)[0] = 1, rowOf(b, 0)[1] = 0, rowOf(b, 1)[0] = 0, rowOf(b, 1)[1] = 2;
+        write(b, FIF_PNG, "palette8.png");
+    }
+    {  // 1-bit: black and white, the top-left pixel set
+        FIBITMAP* b = FreeImage_Allocate(2, 2, 1);
+        RGBQUAD* pal = FreeImage_GetPalette(b);
+        pal[1].rgbRed = pal[1].rgbGreen = pal[1].rgbBlue = 255;
+        rowOf(b, 0)[0] = 0x80;
+        write(b, FIF_BMP, "mono1.bmp");
+    }
+    {  // 4-bit palette
+        FIBITMAP* b = FreeImage_Allocate(2, 2, 4);
+        RGBQUAD* pal = FreeImage_GetPalette(b);
+        pal[3].rgbRed = 0, pal[3].rgbGreen = 128, pal[3].rgbBlue = 64;
+        pal[9].rgbRed = 255, pal[9].rgbGreen = 255, pal[9].rgbBlue = 0;
+        rowOf(b, 0)[0] = 0x30;  // (0,0) index 3, (1,0) index 0
+        rowOf(b, 1)[0] = 0x09;  // (0,1) index 0, (1,1) index 9
+        write(b, FIF_BMP, "four4.bmp");
+    }
+    {  // 16-bit 5-6-5
+        FIBITMAP* b = FreeImage_Allocate(2, 2, 16, FI16_565_RED_MASK, FI16_565_GREEN_MASK, FI16_565_BLUE_MASK);
+        reinterpret_cast<WORD*>(rowOf(b, 0))[0] = 0xF800;
+        reinterpret_cast<WORD*>(rowOf(b, 1))[1] = 0x07E0;
+        write(b, FIF_BMP, "rgb565.bmp");
+    }
+    {  // 16-bit greyscale PNG: kept as its high byte, no stretching
+        FIBITMAP* b = FreeImage_AllocateT(FIT_UINT16, 2, 2);
+        reinterpret_cast<WORD*>(rowOf(b, 0))[0] = 0x1000;
+        reinterpret_cast<WORD*>(rowOf(b, 0))[1] = 0x1800;
+        reinterpret_cast<WORD*>(rowOf(b, 1))[0] = 0x1800;
+        reinterpret_cast<WORD*>(rowOf(b, 1))[1] = 0x2000;
+        write(b, FIF_PNG, "grey16.png");
+    }
+    {  // 48-bit PNG
+        FIBITMAP* b = FreeImage_AllocateT(FIT_RGB16, 2, 2);
+        reinterpret_cast<FIRGB16*>(rowOf(b, 0))[0] = FIRGB16{65535, 0, 0x8000};
+        reinterpret_cast<FIRGB16*>(rowOf(b, 1))[1] = FIRGB16{0, 0x4000, 65535};
+        write(b, FIF_PNG, "rgb48.png");
+    }
+    {  // 64-bit PNG with alpha
+        FIBITMAP* b = FreeImage_AllocateT(FIT_RGBA16, 2, 2);
+        reinterpret_cast<FIRGBA16*>(rowOf(b, 0))[0] = FIRGBA16{65535, 0x8000, 0, 0x4000};
+        reinterpret_cast<FIRGBA16*>(rowOf(b, 1))[1] = FIRGBA16{0, 0, 65535, 65535};
+        write(b, FIF_PNG, "rgba64.png");
+    }
+    {  // float greyscale TIFF: the range 0..1 spread over 0..255
+        FIBITMAP* b = FreeImage_AllocateT(FIT_FLOAT, 2, 2);
+        reinterpret_cast<float*>(rowOf(b, 0))[0] = 0.0f;
+        reinterpret_cast<float*>(rowOf(b, 0))[1] = 0.5f;
+        reinterpret_cast<float*>(rowOf(b, 1))[0] = 0.25f;
+        reinterpret_cast<float*>(rowOf(b, 1))[1] = 1.0f;
+        write(b, FIF_TIFF, "float.tif");
+    }
+
+    const DepthCase cases[] = {
+        {"grey8.png", IMAGE_TYPE_GRAYSCALE, {10}, {240}, 0},
+        {"palette8.png", IMAGE_TYPE_COLOR, {200, 10, 20}, {5, 6, 250}, 0},
+        {"mono1.bmp", IMAGE_TYPE_COLOR, {255, 255, 255}, {0, 0, 0}, 0},
+        {"four4.bmp", IMAGE_TYPE_COLOR, {0, 128, 64}, {255, 255, 0}, 0},
+        {"rgb565.bmp", IMAGE_TYPE_COLOR, {255, 0, 0}, {0, 255, 0}, 0},
+        {"grey16.png", IMAGE_TYPE_GRAYSCALE, {0x10}, {0x20}, 0},
+        {"rgb48.png", IMAGE_TYPE_COLOR, {255, 0, 128}, {0, 64, 255}, 0},
+        {"rgba64.png", IMAGE_TYPE_COLOR_ALPHA, {255, 128, 0, 64}, {0, 0, 255, 255}, 0},
+        {"float.tif", IMAGE_TYPE_GRAYSCALE, {0}, {255}, 0},
+    };
+    for (const DepthCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        InspectableImage image;
+        ASSERT_TRUE(image.loadImage(c.file));
+        EXPECT_EQ(image.imageType, c.imageType);
+        EXPECT_EQ(image.bitsPerPixel, c.imageType == 0 ? 8 : c.imageType == 1 ? 24 : 32);
+        EXPECT_EQ(image.pix().bytesPerPixel, static_cast<int>(c.first.size()));
+        EXPECT_EQ(image.pix().glFormat, c.imageType == 0 ? GL_LUMINANCE : c.imageType == 1 ? GL_RGB : GL_RGBA);
+        EXPECT_EQ(image.width, 2);
+        EXPECT_EQ(image.height, 2);
+        const std::vector<int> first = pixelOf(image, 0, 0);
+        const std::vector<int> last = pixelOf(image, 1, 1);
+        for (size_t i = 0; i < c.first.size(); ++i) {
+            EXPECT_NEAR(first[i], c.first[i], c.tolerance) << "byte " << i;
+            EXPECT_NEAR(last[i], c.last[i], c.tolerance) << "byte " << i;
+        }
+        EXPECT_TRUE(image.getTextureReference().isAllocated());
+        EXPECT_EQ(image.getTextureReference().textureData.uploadFormat, image.pix().glFormat);
+    }
+
+    // The float greyscale middle values are in proportion.
+    InspectableImage image;
+    ASSERT_TRUE(image.loadImage("float.tif"));
+    EXPECT_NEAR(pixelOf(image, 1, 0)[0], 128, 1);
+    EXPECT_NEAR(pixelOf(image, 0, 1)[0], 64, 1);
+}
+
+// Floating-point colour (TIFF, Radiance HDR) is tone-mapped to 24 bits.
+TEST_F(ImageTest, FloatColourFilesAreToneMapped) {
+    for (const auto& [fif, name] : {std::pair<FREE_IMAGE_FORMAT, const char*>{FIF_TIFF, "rgbf.tif"}, {FIF_HDR, "rgbf.hdr"}}) {
+        SCOPED_TRACE(name);
+        FIBITMAP* b = FreeImage_AllocateT(FIT_RGBF, 3, 1);
+        FIRGBF* px = reinterpret_cast<FIRGBF*>(rowOf(b, 0));
+        px[0] = FIRGBF{1.0f, 0.0f, 0.0f};
+        px[1] = FIRGBF{0.2f, 0.2f, 0.2f};
+        px[2] = FIRGBF{1.0f, 1.0f, 1.0f};
+        write(b, fif, name);
+
+        InspectableImage image;
+        ASSERT_TRUE(image.loadImage(name));
+        EXPECT_EQ(image.imageType, IMAGE_TYPE_COLOR);
+        const std::vector<int> red = pixelOf(image, 0, 0);
+        const std::vector<int> grey = pixelOf(image, 1, 0);
+        const std::vector<int> white = pixelOf(image, 2, 0);
+        EXPECT_GT(red[0], 200);
+        EXPECT_LT(red[1], 20);
+        EXPECT_LT(red[2], 20);
+        EXPECT_EQ(grey[0], grey[1]);
+        EXPECT_EQ(grey[1], grey[2]);
+        EXPECT_GT(white[0], grey[0] + 20);
+        EXPECT_GT(grey[0], 20);
+    }
+}
+
+TEST_F(ImageTest, TopRowComesFirstAndIsDrawnAtTheTop) {
+    writeFourColourPng("four.png");
+    InspectableImage image;
+    ASSERT_TRUE(image.loadImage("four.png"));
+    EXPECT_EQ(bytesOf(image), (std::vector<unsigned char>{255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}));
+    image.getTextureReference().setFilters(GL_NEAREST, GL_NEAREST);
+    ofDisableTextureEdgeInset();
+    image.draw(0, 0, 40, 40);
+    ofEnableTextureEdgeInset();
+    EXPECT_PIXEL_NEAR(10, 10, 255, 0, 0, 0);
+    EXPECT_PIXEL_NEAR(30, 10, 0, 255, 0, 0);
+    EXPECT_PIXEL_NEAR(10, 30, 0, 0, 255, 0);
+    EXPECT_PIXEL_NEAR(30, 30, 255, 255, 255, 0);
+}
+
+TEST_F(ImageTest, TwoArgumentDrawUsesThePictureSize) {
+    InspectableImage image;
+    std::vector<unsigned char> white(20 * 10 * 3, 255);
+    image.setFromPixels(white.data(), 20, 10, IMAGE_TYPE_COLOR);
+    image.draw(5, 5);
+    EXPECT_PIXEL_NEAR(5, 5, 255, 255, 255, 0);
+    EXPECT_PIXEL_NEAR(24, 14, 255, 255, 255, 0);
+    EXPECT_PIXEL_NEAR(25, 10, 0, 0, 0, 0);
+    EXPECT_PIXEL_NEAR(10, 15, 0, 0, 0, 0);
+}
+
+TEST_F(ImageTest, MissingFileFailsSilentlyAndTextureReferenceWarns) {
+    InspectableImage image;
+    std::string out = capturedOutput([&] { EXPECT_FALSE(image.loadImage("nothing-here.png")); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(image.imageType, IMAGE_TYPE_UNDEFINED);
+    ofTexture* texture = nullptr;
+    out = capturedOutput([&] { texture = &image.getTextureReference(); });
+    EXPECT_EQ(out, "OF_WARNING: ofImage - getTextureReference - texture is not allocated\n");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_FALSE(texture->isAllocated());
+    // The unallocated texture still draws, as an untextured square.
+    ofSetColor(0, 255, 0);
+    texture->draw(10, 10, 10, 10);
+    EXPECT_PIXEL_NEAR(15, 15, 0, 255, 0, 0);
+}
+
+// A failed load keeps the picture and texture that were there.
+TEST_F(ImageTest, UnreadableFilesFailAndKeepThePreviousPicture) {
+    writeFourColourPng("four.png");
+    writeBytes("corrupt.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(200, '\x55'));
+    writeBytes("junk.png", std::string(300, 'j'));
+    writeBytes("truncated.jpg", std::string("\xFF\xD8\xFF\xE0", 4));
+    writeBytes("notes.txt", "plain text");
+
+    InspectableImage image;
+    ASSERT_TRUE(image.loadImage("four.png"));
+    const std::vector<unsigned char> before = bytesOf(image);
+    const unsigned int textureId = image.getTextureReference().textureData.textureId;
+    for (const char* name : {"corrupt.png", "junk.png", "truncated.jpg", "notes.txt", "missing.png"}) {
+        SCOPED_TRACE(name);
+        const std::string out = capturedOutput([&] { EXPECT_FALSE(image.loadImage(name)); });
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(bytesOf(image), before);
+        EXPECT_EQ(image.width, 2);
+        EXPECT_EQ(image.imageType, IMAGE_TYPE_COLOR);
+        EXPECT_EQ(image.getTextureReference().textureData.textureId, textureId);
+    }
+    image.getTextureReference().setFilters(GL_NEAREST, GL_NEAREST);
+    ofDisableTextureEdgeInset();
+    image.draw(0, 0, 40, 40);
+    ofEnableTextureEdgeInset();
+    EXPECT_PIXEL_NEAR(10, 10, 255, 0, 0, 0);
+    EXPECT_PIXEL_NEAR(30, 30, 255, 255, 255, 0);
+}
+
+TEST_F(ImageTest, AllocateMakesAnEmptyPictureOfTheType) {
+    const int formats[] = {GL_LUMINANCE, GL_RGB, GL_RGBA};
+    for (int type = 0; type < 3; ++type) {
+        InspectableImage image;
+        image.allocate(30, 20, type);
+        EXPECT_EQ(image.imageType, type);
+        EXPECT_EQ(image.bitsPerPixel, type == 0 ? 8 : type == 1 ? 24 : 32);
+        EXPECT_EQ(image.pix().glFormat, formats[type]);
+        EXPECT_EQ(image.getWidth(), 30.0f);
+        EXPECT_EQ(image.getHeight(), 20.0f);
+        EXPECT_TRUE(image.getTextureReference().isAllocated());
+        EXPECT_EQ(image.getTextureReference().textureData.internalFormat, formats[type]);
+    }
+}
+
+TEST_F(ImageTest, AllocateWithABadTypeLogsAndChangesNothing) {
+    InspectableImage image;
+    image.allocate(4, 4, IMAGE_TYPE_COLOR);
+    const unsigned char* data = image.getPixels();
+    const std::string out = capturedOutput([&] { image.allocate(8, 8, 5); });
+    EXPECT_EQ(out, "OF_ERROR: error = bad imageType in ofImage::allocate\n");
+    EXPECT_EQ(image.width, 4);
+    EXPECT_EQ(image.imageType, IMAGE_TYPE_COLOR);
+    EXPECT_EQ(image.getPixels(), data);
+    EXPECT_EQ(image.getTextureReference().getWidth(), 4.0f);
+}
+
+struct SwapCase {
+    int imageType;
+    bool orderIsRGB;
+    std::vector<unsigned char> in;
+    std::vector<unsigned char> out;
+};
+
+TEST_F(ImageTest, SetFromPixelsSwapsRedAndBlueOnlyForBlueFirstColour) {
+    const SwapCase cases[] = {
+        {IMAGE_TYPE_COLOR, false, {1, 2, 3, 4, 5, 6}, {3, 2, 1, 6, 5, 4}},
+        {IMAGE_TYPE_COLOR, true, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
+        {IMAGE_TYPE_COLOR_ALPHA, false, {1, 2, 3, 4, 5, 6, 7, 8}, {3, 2, 1, 4, 7, 6, 5, 8}},
+        {IMAGE_TYPE_GRAYSCALE, false, {1, 2}, {1, 2}},
+    };
+    for (const SwapCase& c : cases) {
+        InspectableImage image;
+        image.setFromPixels(c.in.data(), 2, 1, c.imageType, c.orderIsRGB);
+        EXPECT_EQ(image.imageType, c.imageType);
+        EXPECT_EQ(bytesOf(image), c.out);
+    }
+}
+
+TEST_F(ImageTest, SetFromPixelsReusesOrReplacesTheBufferAndUploads) {
+    InspectableImage image;
+    std::vector<unsigned char> red(4 * 4 * 3), blue(4 * 4 * 3), wide(8 * 2);
+    for (size_t i = 0; i < red.size(); i += 3) red[i] = 255, blue[i + 2] = 255;
+    image.setFromPixels(red.data(), 4, 4, IMAGE_TYPE_COLOR);
+    const unsigned char* buffer = image.getPixels();
+    const unsigned int textureId = image.getTextureReference().textureData.textureId;
+    image.setFromPixels(blue.data(), 4, 4, IMAGE_TYPE_COLOR);
+    EXPECT_EQ(image.getPixels(), buffer);
+    EXPECT_EQ(image.getTextureReference().textureData.textureId, textureId);
+    image.draw(0, 0, 20, 20);
+    EXPECT_PIXEL_NEAR(10, 10, 0, 0, 255, 0);
+
+    image.setFromPixels(wide.data(), 8, 2, IMAGE_TYPE_GRAYSCALE);
+    EXPECT_EQ(image.width, 8);
+    EXPECT_EQ(image.imageType, IMAGE_TYPE_GRAYSCALE);
+    EXPECT_EQ(image.getTextureReference().getWidth(), 8.0f);
+    EXPECT_EQ(image.getTextureReference().textureData.internalFormat, GL_LUMINANCE);
+}
+
+TEST_F(ImageTest, SetFromPixelsWithABadTypeLogsAndChangesNothing) {
+    InspectableImage image;
+    const std::vector<unsigned char> bytes(16 * 3, 7);
+    image.setFromPixels(bytes.data(), 4, 4, IMAGE_TYPE_COLOR);
+    const std::string out = capturedOutput([&] { image.setFromPixels(bytes.data(), 2, 2, 3); });
+    EXPECT_EQ(out, "OF_ERROR: error = bad imageType in ofImage::setFromPixels\n");
+    EXPECT_EQ(image.width, 4);
+    EXPECT_EQ(image.imageType, IMAGE_TYPE_COLOR);
+    EXPECT_EQ(bytesOf(image), bytes);
+}
+
+TEST_F(ImageTest, SetFromPixelsOfANewSizeKeepsTheTextureSwitchOff) {
+    InspectableImage image;
+    image.setUseTexture(false);
+    const std::vector<unsigned char> bytes(16 * 3, 7);
+    image.setFromPixels(bytes.data(), 2, 2, IMAGE_TYPE_COLOR);
+    image.setFromPixels(bytes.data(), 4, 4, IMAGE_TYPE_COLOR);
+    EXPECT_FALSE(image.usesTexture());
+    EXPECT_FALSE(image.getTextureReference().isAllocated());
+    EXPECT_EQ(image.width, 4);
+}
+
+TEST_F(ImageTest, SavedFilesReadBackAndTheCallersPixelsStayAsTheyWere) {
+    const std::vector<unsigned char> rgb = {255, 0, 0, 0, 255, 0, 10, 20, 30, 200, 100, 50};
+    const std::vector<unsigned char> rgba = {255, 0, 0, 128, 0, 255, 0, 255, 10, 20, 30, 0, 200, 100, 50, 64};
+    const std::vector<unsigned char> grey = {0, 85, 170, 255};
+    struct Case {
+        const char* file;
+        int type;
+        const std::vector<unsigned char>* bytes;
+    } cases[] = {
+        {"rgb.png", IMAGE_TYPE_COLOR, &rgb},
+        {"rgba.png", IMAGE_TYPE_COLOR_ALPHA, &rgba},
+        {"grey.png", IMAGE_TYPE_GRAYSCALE, &grey},
+        {"rgb.bmp", IMAGE_TYPE_COLOR, &rgb},
+        {"grey.tif", IMAGE_TYPE_GRAYSCALE, &grey},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        InspectableImage image;
+        image.setFromPixels(c.bytes->data(), 2, 2, c.type);
+        const std::string out = capturedOutput([&] { image.saveImage(c.file); });
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(bytesOf(image), *c.bytes);
+
+        InspectableImage reread;
+        ASSERT_TRUE(reread.loadImage(c.file));
+        EXPECT_EQ(reread.imageType, c.type);
+        EXPECT_EQ(bytesOf(reread), *c.bytes);
+    }
+}
+
+TEST_F(ImageTest, SavingUnallocatedPixelsLogsAnError) {
+    InspectableImage image;
+    const std::string out = capturedOutput([&] { image.saveImage("empty.png"); });
+    EXPECT_EQ(out, "OF_ERROR: error saving image - pixels aren't allocated\n");
+    EXPECT_FALSE(std::filesystem::exists(path("empty.png")));
+}
+
+// The file name decides the format, even over a file of another format.
+TEST_F(ImageTest, SaveChoosesTheFormatByNameNotByAnExistingFile) {
+    FIBITMAP* jpeg = FreeImage_Allocate(4, 4, 24);
+    write(jpeg, FIF_JPEG, "picture.png");
+    ASSERT_EQ(FreeImage_GetFileType(path("picture.png").c_str(), 0), FIF_JPEG);
+
+    InspectableImage image;
+    const std::vector<unsigned char> bytes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    image.setFromPixels(bytes.data(), 2, 2, IMAGE_TYPE_COLOR);
+    image.saveImage("picture.png");
+    EXPECT_EQ(FreeImage_GetFileType(path("picture.png").c_str(), 0), FIF_PNG);
+    InspectableImage reread;
+    ASSERT_TRUE(reread.loadImage("picture.png"));
+    EXPECT_EQ(bytesOf(reread), bytes);  // lossless: really a PNG
+}
+
+TEST_F(ImageTest, SaveAdaptsDepthsTheFormatCannotStore) {
+    InspectableImage image;
+    const std::vector<unsigned char> rgba(8 * 8 * 4, 200);
+    image.setFromPixels(rgba.data(), 8, 8, IMAGE_TYPE_COLOR_ALPHA);
+
+    // JPEG keeps no alpha: the colour is written as 24 bits.
+    std::string out = capturedOutput([&] { image.saveImage("alpha.jpg"); });
+    EXPECT_EQ(out, "");
+    InspectableImage reread;
+    ASSERT_TRUE(reread.loadImage("alpha.jpg"));
+    EXPECT_EQ(reread.imageType, IMAGE_TYPE_COLOR);
+    EXPECT_NEAR(pixelOf(reread, 4, 4)[0], 200, 2);
+    EXPECT_EQ(bytesOf(image), rgba);
+
+    // GIF stores palettes only: refused, nothing written.
+    out = capturedOutput([&] { image.saveImage("alpha.gif"); });
+    EXPECT_EQ(out, "OF_ERROR: ofImage::saveImage - the format of " + path("alpha.gif") +
+                       " can't store 32-bit pixels\n");
+    EXPECT_FALSE(std::filesystem::exists(path("alpha.gif")));
+
+    // Greyscale goes to GIF as it is.
+    InspectableImage grey;
+    const std::vector<unsigned char> levels = {0, 85, 170, 255};
+    grey.setFromPixels(levels.data(), 2, 2, IMAGE_TYPE_GRAYSCALE);
+    grey.saveImage("grey.gif");
+    ASSERT_TRUE(reread.loadImage("grey.gif"));
+    EXPECT_EQ(reread.imageType, IMAGE_TYPE_GRAYSCALE);
+    EXPECT_EQ(bytesOf(reread), levels);
+}
+
+TEST_F(ImageTest, SaveToAnUnknownOrReadOnlyFormatWritesNothing) {
+    InspectableImage image;
+    const std::vector<unsigned char> bytes(12, 9);
+    image.setFromPixels(bytes.data(), 2, 2, IMAGE_TYPE_COLOR);
+    for (const char* name : {"picture.unknown", "picture.pcx", "noextension"}) {
+        const std::string out = capturedOutput([&] { image.saveImage(name); });
+        EXPECT_EQ(out, "");
+        EXPECT_FALSE(std::filesystem::exists(path(name))) << name;
+    }
+}
+
+TEST_F(ImageTest, SaveIntoAMissingFolderLogsAnError) {
+    InspectableImage image;
+    const std::vector<unsigned char> bytes(12, 9);
+    image.setFromPixels(bytes.data(), 2, 2, IMAGE_TYPE_COLOR);
+    const std::string out = capturedOutput([&] { image.saveImage("no/such/folder.png"); });
+    EXPECT_EQ(out, "OF_ERROR: ofImage::saveImage - could not write " + path("no/such/folder.png") + "\n");
+}
+
+TEST_F(ImageTest, ResizeRescalesPixelsAndTexture) {
+    InspectableImage image;
+    std::vector<unsigned char> solid(4 * 4 * 3);
+    for (size_t i = 0; i < solid.size(); i += 3) solid[i] = 40, solid[i + 1] = 80, solid[i + 2] = 160;
+    image.setFromPixels(solid.data(), 4, 4, IMAGE_TYPE_COLOR);
+    image.resize(10, 6);
+    EXPECT_EQ(image.width, 10);
+    EXPECT_EQ(image.height, 6);
+    EXPECT_EQ(image.imageType, IMAGE_TYPE_COLOR);
+    EXPECT_EQ(pixelOf(image, 9, 5), (std::vector<int>{40, 80, 160}));
+    EXPECT_EQ(image.getTextureReference().getWidth(), 10.0f);
+    EXPECT_EQ(image.getTextureReference().getHeight(), 6.0f);
+    image.draw(0, 0);
+    EXPECT_PIXEL_NEAR(5, 3, 40, 80, 160, 0);
+    EXPECT_PIXEL_NEAR(10, 3, 0, 0, 0, 0);
+
+    // Greyscale stays one byte per pixel.
+    InspectableImage grey;
+    const std::vector<unsigned char> levels(9, 77);
+    grey.setFromPixels(levels.data(), 3, 3, IMAGE_TYPE_GRAYSCALE);
+    grey.resize(6, 6);
+    EXPECT_EQ(grey.imageType, IMAGE_TYPE_GRAYSCALE);
+    EXPECT_EQ(pixelOf(grey, 5, 5), (std::vector<int>{77}));
+}
+
+TEST_F(ImageTest, ResizeToNothingOrWithoutPixelsIsRefused) {
+    InspectableImage empty;
+    EXPECT_EQ(capturedOutput([&] { empty.resize(4, 4); }), "OF_ERROR: ofImage::resize - pixels aren't allocated\n");
+    EXPECT_EQ(empty.imageType, IMAGE_TYPE_UNDEFINED);
+
+    InspectableImage image;
+    const std::vector<unsigned char> bytes(12, 9);
+    image.setFromPixels(bytes.data(), 2, 2, IMAGE_TYPE_COLOR);
+    EXPECT_EQ(capturedOutput([&] { image.resize(0, 4); }),
+              "OF_ERROR: ofImage::resize - can't resize 2 x 2 pixels to 0 x 4\n");
+    EXPECT_EQ(image.width, 2);
+    EXPECT_EQ(bytesOf(image), bytes);
+}
+
+TEST_F(ImageTest, SetImageTypeConvertsBetweenGreyColourAndAlpha) {
+    InspectableImage image;
+    const std::vector<unsigned char> colours = {255, 0, 0, 0, 0, 255};
+    image.setFromPixels(colours.data(), 2, 1, IMAGE_TYPE_COLOR);
+
+    image.setImageType(IMAGE_TYPE_COLOR_ALPHA);
+    EXPECT_EQ(image.imageType, IMAGE_TYPE_COLOR_ALPHA);
+    EXPECT_EQ(bytesOf(image), (std::vector<unsigned char>{255, 0, 0, 255, 0, 0, 255, 255}));
+    EXPECT_EQ(image.getTextureReference().textureData.internalFormat, GL_RGBA);
+    EXPECT_EQ(image.getTextureReference().textureData.uploadFormat, GL_RGBA);
+
+    image.setImageType(IMAGE_TYPE_COLOR);
+    EXPECT_EQ(image.bitsPerPixel, 24);
+    EXPECT_EQ(bytesOf(image), colours);
+
+    // Grey levels weigh red far more than blue.
+    image.setImageType(IMAGE_TYPE_GRAYSCALE);
+    EXPECT_EQ(image.imageType, IMAGE_TYPE_GRAYSCALE);
+    ASSERT_EQ(bytesOf(image).size(), 2u);
+    EXPECT_NEAR(pixelOf(image, 0, 0)[0], 54, 2);
+    EXPECT_NEAR(pixelOf(image, 1, 0)[0], 18, 2);
+    EXPECT_EQ(image.getTextureReference().textureData.uploadFormat, GL_LUMINANCE);
+
+    image.setImageType(IMAGE_TYPE_COLOR);
+    EXPECT_EQ(image.getTextureReference().textureData.internalFormat, GL_RGB);
+    const std::vector<int> first = pixelOf(image, 0, 0);
+    EXPECT_EQ(first[0], first[1]);
+    EXPECT_EQ(first[1], first[2]);
+    image.getTextureReference().setFilters(GL_NEAREST, GL_NEAREST);
+    image.draw(0, 0, 20, 10);
+    EXPECT_PIXEL_NEAR(5, 5, first[0], first[0], first[0], 0);
+}
+
+TEST_F(ImageTest, SetImageTypeRejectsOtherValuesAndIgnoresTheSameType) {
+    InspectableImage image;
+    const std::vector<unsigned char> bytes = {1, 2, 3, 4, 5, 6};
+    image.setFromPixels(bytes.data(), 2, 1, IMAGE_TYPE_COLOR);
+    const unsigned char* buffer = image.getPixels();
+    for (int bad : {3, -1, 7}) {
+        EXPECT_EQ(capturedOutput([&] { image.setImageType(bad); }),
+                  "OF_ERROR: ofImage::setImageType - bad imageType " + std::to_string(bad) + "\n");
+    }
+    EXPECT_EQ(capturedOutput([&] { image.setImageType(IMAGE_TYPE_COLOR); }), "");
+    EXPECT_EQ(image.getPixels(), buffer);
+    EXPECT_EQ(bytesOf(image), bytes);
+}
+
+TEST_F(ImageTest, CaptureScreenReadsTheWindowTopRowFirst) {
+    glColor3ub(255, 0, 0);
+    glRectf(100, 100, 140, 120);
+    glColor3ub(0, 0, 255);
+    glRectf(100, 120, 140, 140);
+
+    InspectableImage image;
+    image.captureScreen(100, 100, 40, 40);
+    EXPECT_EQ(image.imageType, IMAGE_TYPE_COLOR);
+    EXPECT_EQ(image.width, 40);
+    EXPECT_EQ(image.height, 40);
+    EXPECT_EQ(pixelOf(image, 0, 0), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(pixelOf(image, 39, 19), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(pixelOf(image, 0, 20), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ(pixelOf(image, 39, 39), (std::vector<int>{0, 0, 255}));
+
+    glintTest::clearWindow(0, 0, 0);
+    ofSetColor(255, 255, 255);
+    image.draw(300, 300);
+    EXPECT_PIXEL_NEAR(320, 305, 255, 0, 0, 0);
+    EXPECT_PIXEL_NEAR(320, 335, 0, 0, 255, 0);
+}
+
+TEST_F(ImageTest, CaptureScreenFitsAnExistingPicture) {
+    glColor3ub(10, 200, 30);
+    glRectf(0, 0, 16, 16);
+    InspectableImage image;
+    image.allocate(4, 4, IMAGE_TYPE_COLOR_ALPHA);
+    image.captureScreen(0, 0, 16, 8);
+    EXPECT_EQ(image.width, 16);
+    EXPECT_EQ(image.height, 8);
+    EXPECT_EQ(image.imageType, IMAGE_TYPE_COLOR_ALPHA);
+    EXPECT_EQ(pixelOf(image, 15, 7), (std::vector<int>{10, 200, 30, 255}));
+    EXPECT_EQ(image.getTextureReference().getWidth(), 16.0f);
+
+    // A size that can't be had leaves the picture alone.
+    const std::vector<unsigned char> before = bytesOf(image);
+    testing::internal::CaptureStdout();
+    image.captureScreen(0, 0, 0, 8);
+    image.captureScreen(0, 0, -3, 8);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(image.width, 16);
+    EXPECT_EQ(bytesOf(image), before);
+}
+
+TEST_F(ImageTest, ClearEmptiesTheImageAndTurnsTheTextureBackOn) {
+    InspectableImage image;
+    image.allocate(4, 4, IMAGE_TYPE_COLOR);
+    image.setUseTexture(false);
+    image.clear();
+    EXPECT_TRUE(image.usesTexture());
+    EXPECT_EQ(image.getPixels(), nullptr);
+    EXPECT_EQ(image.width, 0);
+    EXPECT_EQ(image.height, 0);
+    EXPECT_EQ(image.bitsPerPixel, 0);
+    EXPECT_EQ(image.imageType, IMAGE_TYPE_UNDEFINED);
+    EXPECT_FALSE(image.pix().allocated);
+    EXPECT_EQ(image.pix().glFormat, GL_LUMINANCE);
+
+    InspectableImage textured;
+    textured.allocate(4, 4, IMAGE_TYPE_COLOR);
+    const unsigned int name = textured.getTextureReference().textureData.textureId;
+    textured.clear();
+    EXPECT_FALSE(glIsTexture(name));
+}
+
+TEST_F(ImageTest, WithoutTextureNothingIsDrawnOrUploaded) {
+    InspectableImage image;
+    image.setUseTexture(false);
+    const std::vector<unsigned char> white(16 * 16 * 3, 255);
+    image.setFromPixels(white.data(), 16, 16, IMAGE_TYPE_COLOR);
+    EXPECT_EQ(image.width, 16);
+    EXPECT_FALSE(image.getTextureReference().isAllocated());
+    image.draw(0, 0);
+    image.draw(0, 0, 32, 32);
+    EXPECT_PIXEL_NEAR(8, 8, 0, 0, 0, 0);
+}
+
+TEST_F(ImageTest, AnchorsAreForwardedToTheTexture) {
+    InspectableImage image;
+    const std::vector<unsigned char> white(32 * 32 * 3, 255);
+    image.setFromPixels(white.data(), 32, 32, IMAGE_TYPE_COLOR);
+    image.setAnchorFraction(0.5f, 0.5f);
+    image.draw(100, 100);
+    EXPECT_PIXEL_NEAR(84, 84, 255, 255, 255, 0);
+    EXPECT_PIXEL_NEAR(115, 115, 255, 255, 255, 0);
+    EXPECT_PIXEL_NEAR(116, 100, 0, 0, 0, 0);
+
+    glintTest::clearWindow(0, 0, 0);
+    image.setAnchorPoint(10, 0);
+    image.draw(100, 100);
+    EXPECT_PIXEL_NEAR(90, 100, 255, 255, 255, 0);
+    EXPECT_PIXEL_NEAR(89, 100, 0, 0, 0, 0);
+
+    glintTest::clearWindow(0, 0, 0);
+    image.resetAnchor();
+    image.draw(100, 100);
+    EXPECT_PIXEL_NEAR(100, 100, 255, 255, 255, 0);
+    EXPECT_PIXEL_NEAR(99, 100, 0, 0, 0, 0);
+}
+
+TEST_F(ImageTest, CopiesHaveTheirOwnPixelsAndTexture) {
+    InspectableImage original;
+    const std::vector<unsigned char> red = {255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0};
+    original.setFromPixels(red.data(), 2, 2, IMAGE_TYPE_COLOR);
+
+    InspectableImage copy;
+    copy = original;
+    InspectableImage constructed(original);
+    for (InspectableImage* image : {&copy, &constructed}) {
+        EXPECT_EQ(image->width, 2);
+        EXPECT_EQ(image->imageType, IMAGE_TYPE_COLOR);
+        EXPECT_EQ(bytesOf(*image), red);
+        EXPECT_NE(image->getPixels(), original.getPixels());
+        EXPECT_TRUE(image->getTextureReference().isAllocated());
+        EXPECT_NE(image->getTextureReference().textureData.textureId,
+                  original.getTextureReference().textureData.textureId);
+    }
+    original.clear();
+    copy.draw(0, 0, 10, 10);
+    constructed.draw(20, 0, 10, 10);
+    EXPECT_PIXEL_NEAR(5, 5, 255, 0, 0, 0);
+    EXPECT_PIXEL_NEAR(25, 5, 255, 0, 0, 0);
+
+    // Copying an empty image empties the target.
+    copy = original;
+    EXPECT_EQ(copy.imageType, IMAGE_TYPE_UNDEFINED);
+    EXPECT_EQ(copy.getPixels(), nullptr);
+}
+
+}  // namespace
