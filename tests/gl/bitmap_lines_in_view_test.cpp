@@ -71,8 +71,11 @@ TEST_P(LinesInView, LinesOutsideTheRangeHaveNoValidRasterPosition) {
             ++validInside;
         }
     }
-    // The range is tight: at most the slack line on each side is rejected by GL.
-    if (end > first) EXPECT_GE(validInside, end - first - 2);
+    // The range is tight: besides the slack line on each side, at most a
+    // line lying right on a clip plane on each side is rejected by GL.
+    if (end > first) {
+        EXPECT_GE(validInside, end - first - 4);
+    }
 }
 
 TEST_P(LinesInView, DrawingTheRangeGivesTheSamePixelsAsDrawingEveryLine) {
@@ -99,7 +102,9 @@ TEST_P(LinesInView, DrawingTheRangeGivesTheSamePixelsAsDrawingEveryLine) {
     }
     EXPECT_EQ(0u, differing) << layout.name << ": lines " << first << " to " << end << " of " << layout.count;
     // Where some line shows, the comparison has something to compare.
-    if (end > first + 2) EXPECT_GT(lit, 0u);
+    if (end > first + 2) {
+        EXPECT_GT(lit, 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LinesInView, ::testing::ValuesIn(layouts),
