@@ -36,18 +36,28 @@ void keepWhereNotPositive(double a, double b, double& low, double& high) {
     }
 }
 
+// Glyph rows are single bytes, tightly packed, most significant bit first:
+// the unpacking state for glBitmap while it lives, the caller's afterwards.
+class GlyphUnpacking {
+public:
+    GlyphUnpacking() {
+        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+        glPixelStorei(GL_UNPACK_SWAP_BYTES, 0);
+        glPixelStorei(GL_UNPACK_LSB_FIRST, 0);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    }
+    ~GlyphUnpacking() { glPopClientAttrib(); }
+    GlyphUnpacking(const GlyphUnpacking&) = delete;
+    GlyphUnpacking& operator=(const GlyphUnpacking&) = delete;
+};
+
 }  // namespace
 
 void ofDrawBitmapString(const std::string& text, float x, float y) {
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    // Glyph rows are single bytes, tightly packed, most significant bit first.
-    glPixelStorei(GL_UNPACK_SWAP_BYTES, 0);
-    glPixelStorei(GL_UNPACK_LSB_FIRST, 0);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-
+    const GlyphUnpacking unpacking;
     float lineOffset = 0.0f;
     glRasterPos2f(x, y);
     for (const char byte : text) {
@@ -60,7 +70,14 @@ void ofDrawBitmapString(const std::string& text, float x, float y) {
             ofDrawBitmapCharacter(code);
         }
     }
-    glPopClientAttrib();
+}
+
+void ofDrawBitmapStringLines(const std::string* lines, int count, float x, float y, float lineStep) {
+    int first = 0;
+    int end = 0;
+    ofBitmapStringLinesInView(x, y, lineStep, count, first, end);
+    if (first >= end) return;
+    for (int i = first; i < end; ++i) ofDrawBitmapString(lines[i], x, y + static_cast<float>(i) * lineStep);
 }
 
 void ofDrawBitmapCharacter(int character) {

@@ -1,6 +1,6 @@
-// Skipping text lines whose start point lies outside the view volume: the
-// lines outside the range really get no raster position, and drawing only
-// the range gives the very pixels of drawing every line.
+// Blocks of text lines: the lines outside the computed range really get no
+// raster position, and drawing a block with ofDrawBitmapStringLines gives
+// the very pixels of drawing every line with ofDrawBitmapString.
 #include "glint.h"
 #include "support/pixels.h"
 
@@ -24,7 +24,19 @@ struct Layout {
     int count;       // lines
 };
 
-std::string lineText(int i) { return "line " + std::to_string(i) + " of the long text panel"; }
+// Lines of varied length and content: empty ones, skipped bytes (tab,
+// carriage return, bytes above 127), the delete character, one longer than
+// the panel and a block of solid glyphs.
+std::string lineText(int i) {
+    switch (i % 9) {
+        case 0: return "";
+        case 1: return "tab\there, cr\r, high \xe9\xff bytes and del \x7f end";
+        case 2: return std::string(90, 'W') + std::to_string(i);
+        case 3: return "gjpqy descenders |{}[]() " + std::to_string(i);
+        case 4: return std::string(12, '#');
+        default: return "line " + std::to_string(i) + " of the long text panel";
+    }
+}
 
 void applyLayout(const Layout& layout) {
     glintTest::clearWindow(0, 0, 0);
@@ -47,6 +59,7 @@ const Layout layouts[] = {
     {"startLeftOfWindow", 0.0f, 0.0f, 1.0f, -1.0f, lineStep, 100},
     {"scaledAndUpward", 300.0f, 700.0f, 0.37f, 5.0f, -lineStep, 800},
     {"fitsWindow", 50.0f, 50.0f, 1.0f, 0.0f, lineStep, 40},
+    {"linesOverlapping", 20.5f, 30.25f, 1.0f, 3.0f, 9.0f, 80},
 };
 
 class LinesInView : public ::testing::TestWithParam<Layout> {};
@@ -78,33 +91,64 @@ TEST_P(LinesInView, LinesOutsideTheRangeHaveNoValidRasterPosition) {
     }
 }
 
-TEST_P(LinesInView, DrawingTheRangeGivesTheSamePixelsAsDrawingEveryLine) {
-    const Layout& layout = GetParam();
+// How the text is coloured and blended while it is drawn.
+enum class Blend { none, alpha, additiveTranslucent };
+
+void drawBlockBothWays(const Layout& layout, Blend blend, std::vector<unsigned char>& lineByLine,
+                       std::vector<unsigned char>& block) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < layout.count; ++i) lines.push_back(lineText(i));
     int width = 0;
     int height = 0;
-    applyLayout(layout);
-    drawLines(layout, 0, layout.count);
-    const std::vector<unsigned char> every = glintTest::readWindow(width, height);
-
-    applyLayout(layout);
-    int first = 0;
-    int end = 0;
-    ofBitmapStringLinesInView(layout.x, lineY(layout, 0), layout.step, layout.count, first, end);
-    drawLines(layout, first, end);
-    const std::vector<unsigned char> range = glintTest::readWindow(width, height);
-
-    ASSERT_EQ(every.size(), range.size());
-    size_t differing = 0;
-    size_t lit = 0;
-    for (size_t i = 0; i < every.size(); ++i) {
-        differing += every[i] != range[i];
-        lit += every[i] != 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        applyLayout(layout);
+        if (blend == Blend::alpha) ofEnableAlphaBlending();
+        if (blend == Blend::additiveTranslucent) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            ofSetColor(200, 120, 60, 90);
+        }
+        if (pass == 0) {
+            drawLines(layout, 0, layout.count);
+        } else {
+            ofDrawBitmapStringLines(lines.data(), layout.count, layout.x, lineY(layout, 0), layout.step);
+        }
+        glDisable(GL_BLEND);
+        (pass == 0 ? lineByLine : block) = glintTest::readWindow(width, height);
     }
-    EXPECT_EQ(0u, differing) << layout.name << ": lines " << first << " to " << end << " of " << layout.count;
-    // Where some line shows, the comparison has something to compare.
-    if (end > first + 2) {
-        EXPECT_GT(lit, 0u);
+}
+
+TEST_P(LinesInView, DrawingTheBlockGivesTheSamePixelsAsDrawingEveryLine) {
+    const Layout& layout = GetParam();
+    for (Blend blend : {Blend::none, Blend::alpha, Blend::additiveTranslucent}) {
+        std::vector<unsigned char> lineByLine;
+        std::vector<unsigned char> block;
+        drawBlockBothWays(layout, blend, lineByLine, block);
+        ASSERT_EQ(lineByLine.size(), block.size());
+        size_t differing = 0;
+        size_t lit = 0;
+        for (size_t i = 0; i < lineByLine.size(); ++i) {
+            differing += lineByLine[i] != block[i];
+            lit += lineByLine[i] != 0;
+        }
+        EXPECT_EQ(0u, differing) << layout.name << ", blending " << static_cast<int>(blend);
+        if (std::string(layout.name) != "allBelowWindow" && std::string(layout.name) != "allAboveWindow" &&
+            std::string(layout.name) != "startLeftOfWindow") {
+            EXPECT_GT(lit, 1000u) << layout.name;  // there was text to compare
+        }
     }
+}
+
+TEST(LinesInViewBlock, ABlockInsideTheWindowIsDrawnWhole) {
+    const std::vector<std::string> lines = {"first", "", "third line", "fourth \x7f\tend"};
+    int width = 0;
+    int height = 0;
+    glintTest::clearWindow(0, 0, 0);
+    for (size_t i = 0; i < lines.size(); ++i) ofDrawBitmapString(lines[i], 100.0f, 100.0f + 12.0f * i);
+    const std::vector<unsigned char> lineByLine = glintTest::readWindow(width, height);
+    glintTest::clearWindow(0, 0, 0);
+    ofDrawBitmapStringLines(lines.data(), static_cast<int>(lines.size()), 100.0f, 100.0f, 12.0f);
+    EXPECT_TRUE(lineByLine == glintTest::readWindow(width, height));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LinesInView, ::testing::ValuesIn(layouts),
