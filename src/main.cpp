@@ -1,4 +1,5 @@
 // Entry point of the fountain: a 1024x768 window and the application.
+// Arguments are ignored.
 #include "testApp.h"
 
 int main() {
