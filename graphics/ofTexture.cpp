@@ -282,7 +282,8 @@ void ofTexture::drawQuads(const ofDrawQuad* quads, int count) {
     for (size_t i = 0; i < n; ++i) {
         const ofDrawQuad& q = quads[i];
         quadCorners(q.w, q.h, &batchVertices[i * 8], &batchTexCoords[i * 8]);
-        const float rgba[4] = {ofGraphicsInternal::colorFraction(q.r), ofGraphicsInternal::colorFraction(q.g), ofGraphicsInternal::colorFraction(q.b), ofGraphicsInternal::colorFraction(q.a)};
+        using ofGraphicsInternal::colorFraction;
+        const float rgba[4] = {colorFraction(q.r), colorFraction(q.g), colorFraction(q.b), colorFraction(q.a)};
         for (size_t v = 0; v < 4; ++v) std::copy(rgba, rgba + 4, &batchColors[i * 16 + v * 4]);
     }
 

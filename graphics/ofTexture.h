@@ -98,11 +98,12 @@ private:
     void quadCorners(float w, float h, float vertices[8], float texCoords[8]);
     // Whether a w x h picture fits the storage; logs an error when it doesn't.
     bool acceptsPicture(int w, int h);
+    // Records the picture's size and the texture coordinates of its far edges.
+    void setPictureSize(int w, int h);
+
     std::vector<float> batchVertices;   // drawQuads' arrays, kept to spare an allocation per call
     std::vector<float> batchTexCoords;
     std::vector<float> batchColors;
-    // Records the picture's size and the texture coordinates of its far edges.
-    void setPictureSize(int w, int h);
 };
 
 void ofEnableRectangleTextures();
