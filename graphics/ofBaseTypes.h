@@ -4,6 +4,13 @@
 
 class ofTexture;
 
+// One copy for drawQuads: the rectangle of the four-argument draw and the
+// colour (0-255) of the four-component ofSetColor.
+struct ofDrawQuad {
+    float x, y, w, h;
+    int r, g, b, a;
+};
+
 class ofBaseDraws {
 public:
     virtual ~ofBaseDraws() = default;
@@ -14,6 +21,10 @@ public:
     virtual void setAnchorFraction(float xFrac, float yFrac) { (void)xFrac; (void)yFrac; }
     virtual void setAnchorPoint(float x, float y) { (void)x; (void)y; }
     virtual void resetAnchor() {}
+    // Draws each quad in order as ofSetColor(r, g, b, a) then draw(x, y, w, h)
+    // would; textures do it with less GL work, the same pixels and the same
+    // state left behind.
+    virtual void drawQuads(const ofDrawQuad* quads, int count);
 };
 
 class ofBaseHasTexture {

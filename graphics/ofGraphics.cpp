@@ -55,8 +55,6 @@ void ensureCircleTable() {
     if (!circleResolutionSet && numCirclePoints != defaultCirclePoints) buildCircleTable(defaultCirclePoints);
 }
 
-float colorFraction(int c) { return std::clamp(static_cast<float>(c) / 255.0f, 0.0f, 1.0f); }
-
 bool isWindingRule(int rule) {
     return rule == GLU_TESS_WINDING_ODD || rule == GLU_TESS_WINDING_NONZERO || rule == GLU_TESS_WINDING_POSITIVE ||
            rule == GLU_TESS_WINDING_NEGATIVE || rule == GLU_TESS_WINDING_ABS_GEQ_TWO;
@@ -79,6 +77,8 @@ void drawRoundShape(float x, float y, float rx, float ry) {
 }  // namespace
 
 namespace ofGraphicsInternal {
+
+float colorFraction(int c) { return std::clamp(static_cast<float>(c) / 255.0f, 0.0f, 1.0f); }
 
 bool fillOn() { return fillShapes; }
 
@@ -112,10 +112,10 @@ SmoothingBracket::~SmoothingBracket() {
 void ofSetColor(int r, int g, int b) { ofSetColor(r, g, b, 255); }
 
 void ofSetColor(int r, int g, int b, int a) {
-    const float fr = colorFraction(r);
-    const float fg = colorFraction(g);
-    const float fb = colorFraction(b);
-    const float fa = colorFraction(a);
+    const float fr = ofGraphicsInternal::colorFraction(r);
+    const float fg = ofGraphicsInternal::colorFraction(g);
+    const float fb = ofGraphicsInternal::colorFraction(b);
+    const float fa = ofGraphicsInternal::colorFraction(a);
     glColor4f(fr, fg, fb, fa);
     currentStyle.color = ofColor(fr * 255.0f, fg * 255.0f, fb * 255.0f, fa * 255.0f);
 }

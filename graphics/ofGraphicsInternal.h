@@ -16,6 +16,9 @@ int windingRule();
 // Steps per curve or Bezier segment (at least 1).
 int currentCurveResolution();
 
+// The fraction GL receives for a 0-255 colour component: c / 255 clamped to [0, 1].
+float colorFraction(int c);
+
 // Draws count points of float (x, y) pairs with the client vertex array,
 // which stays enabled afterwards.
 void drawVertices(GLenum mode, const float* xy, int count);

@@ -4,13 +4,23 @@
 
 #include "frame/ofAppRunner.h"
 #include "graphics/ofGraphics.h"
+#include "graphics/ofGraphicsInternal.h"
 #include "platform/ofPlatform.h"
 #include "utils/ofLog.h"
 #include "utils/ofMath.h"
 
+#include <algorithm>
+
 #ifndef GL_MAX_RECTANGLE_TEXTURE_SIZE_ARB
 #define GL_MAX_RECTANGLE_TEXTURE_SIZE_ARB 0x84F8
 #endif
+
+void ofBaseDraws::drawQuads(const ofDrawQuad* quads, int count) {
+    for (int i = 0; i < count; ++i) {
+        ofSetColor(quads[i].r, quads[i].g, quads[i].b, quads[i].a);
+        draw(quads[i].x, quads[i].y, quads[i].w, quads[i].h);
+    }
+}
 
 namespace {
 
@@ -193,9 +203,7 @@ void ofTexture::unbind() { glDisable(textureData.target); }
 
 void ofTexture::draw(float x, float y) { draw(x, y, textureData.width, textureData.height); }
 
-void ofTexture::draw(float x, float y, float w, float h) {
-    bind();
-
+void ofTexture::quadCorners(float w, float h, float vertices[8], float texCoords[8]) {
     float px0 = 0.0f;
     float py0 = 0.0f;
     float px1 = w;
@@ -232,11 +240,20 @@ void ofTexture::draw(float x, float y, float w, float h) {
     const float s1 = textureData.maxS - offS;
     const float t1 = textureData.maxT - offT;
 
+    const float corners[8] = {px0, py0, px1, py0, px1, py1, px0, py1};
+    const float coords[8] = {s0, t0, s1, t0, s1, t1, s0, t1};
+    std::copy(corners, corners + 8, vertices);
+    std::copy(coords, coords + 8, texCoords);
+}
+
+void ofTexture::draw(float x, float y, float w, float h) {
+    bind();
+    GLfloat vertices[8];
+    GLfloat texCoords[8];
+    quadCorners(w, h, vertices, texCoords);
+
     glPushMatrix();
     glTranslatef(x, y, 0.0f);
-
-    const GLfloat texCoords[8] = {s0, t0, s1, t0, s1, t1, s0, t1};
-    const GLfloat vertices[8] = {px0, py0, px1, py0, px1, py1, px0, py1};
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -245,6 +262,49 @@ void ofTexture::draw(float x, float y, float w, float h) {
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
 
     glPopMatrix();
+    glDisable(textureData.target);
+}
+
+void ofTexture::drawQuads(const ofDrawQuad* quads, int count) {
+    if (count <= 0) return;
+    // Drawing quad after quad as ofSetColor and draw would switches the
+    // texture off and on and changes the current colour between draws; the
+    // GL driver then revalidates its state and copies buffers for every
+    // quad. Here the texture stays enabled across the quads and the colours
+    // travel in a colour array holding the very values ofSetColor would
+    // give GL, so the pixels are the same. Each quad keeps its own
+    // translation, as in draw: folding it into the vertices would round
+    // differently.
+    const size_t n = static_cast<size_t>(count);
+    batchVertices.resize(n * 8);
+    batchTexCoords.resize(n * 8);
+    batchColors.resize(n * 16);
+    for (size_t i = 0; i < n; ++i) {
+        const ofDrawQuad& q = quads[i];
+        quadCorners(q.w, q.h, &batchVertices[i * 8], &batchTexCoords[i * 8]);
+        using ofGraphicsInternal::colorFraction;
+        const float rgba[4] = {colorFraction(q.r), colorFraction(q.g), colorFraction(q.b), colorFraction(q.a)};
+        for (size_t v = 0; v < 4; ++v) std::copy(rgba, rgba + 4, &batchColors[i * 16 + v * 4]);
+    }
+
+    bind();
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, 0, batchTexCoords.data());
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, batchVertices.data());
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(4, GL_FLOAT, 0, batchColors.data());
+    for (size_t i = 0; i < n; ++i) {
+        glPushMatrix();
+        glTranslatef(quads[i].x, quads[i].y, 0.0f);
+        glDrawArrays(GL_TRIANGLE_FAN, static_cast<GLint>(i * 4), 4);
+        glPopMatrix();
+    }
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    // What the last ofSetColor would have left: GL's current colour and the style's.
+    const ofDrawQuad& last = quads[n - 1];
+    ofSetColor(last.r, last.g, last.b, last.a);
     glDisable(textureData.target);
 }
 

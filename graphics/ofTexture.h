@@ -6,6 +6,8 @@
 #include "utils/ofConstants.h"
 #include "utils/ofTypes.h"
 
+#include <vector>
+
 #ifndef GL_TEXTURE_RECTANGLE_ARB
 #define GL_TEXTURE_RECTANGLE_ARB 0x84F5
 #endif
@@ -66,6 +68,9 @@ public:
 
     void draw(float x, float y) override;
     void draw(float x, float y, float w, float h) override;
+    // The same pixels and final GL state as drawing the quads one by one,
+    // with the texture enabled once and the colours in a colour array.
+    void drawQuads(const ofDrawQuad* quads, int count) override;
     float getWidth() override;
     float getHeight() override;
     void setAnchorFraction(float xFrac, float yFrac) override;
@@ -88,10 +93,17 @@ protected:
     bool anchorIsFraction = false;
 
 private:
+    // The corners of a w x h quad relative to its position (flip, rectangle
+    // mode and anchor applied) and the texture coordinates at them.
+    void quadCorners(float w, float h, float vertices[8], float texCoords[8]);
     // Whether a w x h picture fits the storage; logs an error when it doesn't.
     bool acceptsPicture(int w, int h);
     // Records the picture's size and the texture coordinates of its far edges.
     void setPictureSize(int w, int h);
+
+    std::vector<float> batchVertices;   // drawQuads' arrays, kept to spare an allocation per call
+    std::vector<float> batchTexCoords;
+    std::vector<float> batchColors;
 };
 
 void ofEnableRectangleTextures();

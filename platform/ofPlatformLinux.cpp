@@ -9,6 +9,7 @@
 
 #include "platform/ofPlatform.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,16 @@ std::uint32_t millisOf(clockid_t clock) {
                                       static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u);
 }
 
+std::int64_t nanosOf(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+timespec timespecOf(std::int64_t nanos) {
+    return timespec{static_cast<time_t>(nanos / 1000000000), static_cast<long>(nanos % 1000000000)};
+}
+
 void exitOnClose() { std::exit(0); }
 
 }  // namespace
@@ -33,10 +44,20 @@ std::uint32_t ofPlatformMillis() { return millisOf(CLOCK_MONOTONIC); }
 
 void ofPlatformSleepMillis(int ms) {
     if (ms <= 0) return;
-    timespec request{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
-    timespec remaining{};
-    // A signal may cut the sleep short; sleep the rest.
-    while (nanosleep(&request, &remaining) == -1 && errno == EINTR) request = remaining;
+    // A sleep wakes up late by the timer slack and the scheduler's latency,
+    // a few tenths of a millisecond on a busy machine, and a loop paced by
+    // sleeps runs that much slow every frame. So the wake-up is set early by
+    // the lateness seen so far (a running average), which makes the sleeps
+    // last the asked time on average; no sleep ends before half of it.
+    static std::int64_t lateNanos = 0;
+    const std::int64_t asked = static_cast<std::int64_t>(ms) * 1000000;
+    const std::int64_t start = nanosOf(CLOCK_MONOTONIC);
+    const std::int64_t early = std::min(std::max<std::int64_t>(lateNanos, 0), asked / 2);
+    const timespec deadline = timespecOf(start + asked - early);
+    // A signal may cut the sleep short; sleeping to the same deadline again finishes it.
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {}
+    const std::int64_t late = nanosOf(CLOCK_MONOTONIC) - (start + asked);
+    lateNanos += (late - lateNanos + early) / 8;
 }
 
 std::uint32_t ofPlatformTickCount() { return millisOf(CLOCK_BOOTTIME); }

@@ -2,6 +2,7 @@
 // colour cycle.
 #include "ParticleEmitter.h"
 
+#include "graphics/ofGraphics.h"
 #include "utils/ofMath.h"
 
 #include <cmath>
@@ -51,7 +52,26 @@ void ParticleEmitter::update() {
 }
 
 void ParticleEmitter::draw() {
-    for (Particle& particle : particles) particle.draw();
+    // Each particle switches additive blending on, sets its colour, draws
+    // the sprite and switches blending off again (Particle::draw). Nothing
+    // is drawn between two particles, so blending is switched once around
+    // them all and each run of particles sharing a sprite goes to it in one
+    // drawQuads call: the same pixels, the same state afterwards, without
+    // the per-particle state changes that make the GL driver revalidate.
+    if (particles.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    auto run = particles.begin();
+    while (run != particles.end()) {
+        ofBaseDraws* sprite = run->texture;
+        quads.clear();
+        for (; run != particles.end() && run->texture == sprite; ++run) {
+            const Particle& p = *run;
+            quads.push_back({p.pos.x - p.size * 0.5f, p.pos.y - p.size * 0.5f, p.size, p.size, p.r, p.g, p.b, p.a});
+        }
+        sprite->drawQuads(quads.data(), static_cast<int>(quads.size()));
+    }
+    glDisable(GL_BLEND);
 }
 
 int ParticleEmitter::getNumParticles() { return static_cast<int>(particles.size()); }

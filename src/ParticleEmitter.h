@@ -6,6 +6,7 @@
 #include "Particle.h"
 
 #include <list>
+#include <vector>
 
 class ParticleEmitter {
 public:
@@ -33,4 +34,7 @@ public:
     ofBaseDraws* texture;           // handed to every new particle; not owned
     int colorCounter = 0;           // colours handed out so far
     int colorPeriod = 1200;         // the phase grows by 4*pi / colorPeriod per colour
+
+private:
+    std::vector<ofDrawQuad> quads;  // draw's batch, kept to spare an allocation per frame
 };

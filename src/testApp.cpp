@@ -97,9 +97,10 @@ void testApp::draw() {
     ofSetColor(255, 255, 255, 255);
     ofNoFill();
     ofRect(-panelMargin, -panelMargin, panelWidth, textHeight + panelMargin);
-    for (int i = 0; i < n; ++i) {
-        ofDrawBitmapString(readmeLines[i], 0.0f, static_cast<float>(lineHeight * i + lineHeight));
-    }
+    // The lines as ofDrawBitmapString draws them one by one, at 12 * i + 12;
+    // those outside the window are skipped, so a long readme costs no more
+    // than a windowful.
+    ofDrawBitmapStringLines(readmeLines.data(), n, 0.0f, static_cast<float>(lineHeight), static_cast<float>(lineHeight));
     ofSetColor(promptGrey, promptGrey, promptGrey, 255);
     ofDrawBitmapString(prompt, 0.0f, static_cast<float>(lineHeight * n + lineHeight));
     ofDisableAlphaBlending();

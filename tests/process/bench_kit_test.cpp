@@ -1,0 +1,93 @@
+// The benchmark programs as bench/run starts them: each exits 0 after the
+// asked frames with one well-formed result line, and all three draw the
+// same fountain (the same number of live particles for the same seed).
+// Only the form of the results is checked here; their values are timing.
+#include "support/child_process.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string benchProgram(const std::string& name) { return std::string(GLINT_BINARY_DIR) + "/bench/" + name; }
+
+// The fields of the one BENCH line of output; empty when there isn't exactly one.
+std::map<std::string, std::string> benchFields(const std::string& output) {
+    static const std::regex line(
+        "^BENCH frames=([0-9]+) wall_s=([0-9.]+) cpu_s=([0-9.]+) fps=([0-9.]+) live=([0-9]+) peak_rss_kb=([0-9]+)$");
+    std::map<std::string, std::string> fields;
+    std::istringstream lines(output);
+    std::string text;
+    int found = 0;
+    while (std::getline(lines, text)) {
+        std::smatch m;
+        if (text.rfind("BENCH", 0) != 0) continue;
+        ++found;
+        if (!std::regex_match(text, m, line)) return {};
+        fields = {{"frames", m[1]}, {"wall_s", m[2]}, {"cpu_s", m[3]}, {"fps", m[4]}, {"live", m[5]}, {"kb", m[6]}};
+    }
+    return found == 1 ? fields : std::map<std::string, std::string>{};
+}
+
+class BenchKit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        work = glintTest::makeTempDir();
+        glintTest::ChildProcess data({benchProgram("bench-data"), work, "25", work + "/readme.txt"});
+        ASSERT_TRUE(data.start());
+        const glintTest::ChildResult r = data.wait(30000);
+        ASSERT_TRUE(r.exited && r.status == 0) << data.stderrText();
+    }
+    void TearDown() override { glintTest::removeTree(work); }
+
+    // Runs a program in the work folder; its BENCH fields, empty on failure.
+    std::map<std::string, std::string> run(const std::string& program, std::vector<std::string> args) {
+        args.insert(args.begin(), benchProgram(program));
+        glintTest::ChildProcess child(args, work);
+        if (!child.start()) return {};
+        const glintTest::ChildResult r = child.wait(90000);
+        EXPECT_TRUE(r.exited) << program;
+        EXPECT_EQ(0, r.status) << program << ": " << child.stderrText();
+        return benchFields(child.stdoutText());
+    }
+
+    std::string work;
+};
+
+TEST_F(BenchKit, EveryProgramPrintsOneResultLineAndDrawsTheSameFountain) {
+    const std::vector<std::string> args = {"--frames", "40", "--ppf", "5", "--fps", "0", "--seed", "11"};
+    for (const char* program : {"fountain-bench", "raw-reference", "sdl2-peer"}) {
+        const std::map<std::string, std::string> fields = run(program, args);
+        ASSERT_FALSE(fields.empty()) << program << " printed no well-formed BENCH line";
+        EXPECT_EQ("40", fields.at("frames")) << program;
+        // 40 frames of 5 new particles; none has reached an edge yet.
+        EXPECT_EQ("200", fields.at("live")) << program;
+        EXPECT_GT(std::stod(fields.at("wall_s")), 0.0) << program;
+        EXPECT_GT(std::stol(fields.at("kb")), 0) << program;
+    }
+}
+
+TEST_F(BenchKit, TheFountainRunsPacedAndWithAReadme) {
+    const std::map<std::string, std::string> fields =
+        run("fountain-bench", {"--frames", "6", "--fps", "30", "--readme", work + "/readme.txt"});
+    ASSERT_FALSE(fields.empty());
+    EXPECT_EQ("6", fields.at("frames"));
+    EXPECT_EQ("18", fields.at("live"));
+}
+
+TEST_F(BenchKit, ABadArgumentGivesTheUsageAndStatusTwo) {
+    for (const char* program : {"fountain-bench", "raw-reference", "sdl2-peer"}) {
+        glintTest::ChildProcess child({benchProgram(program), "--frames", "many"}, work);
+        ASSERT_TRUE(child.start());
+        const glintTest::ChildResult r = child.wait(30000);
+        EXPECT_TRUE(r.exited && r.status == 2) << program;
+        EXPECT_NE(std::string::npos, child.stderrText().find("usage:")) << program;
+        EXPECT_TRUE(child.stdoutText().empty()) << program;
+    }
+}
+
+}  // namespace
