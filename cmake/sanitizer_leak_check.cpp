@@ -28,3 +28,12 @@ extern "C" void glutMainLoop() {
     static const Entry real = reinterpret_cast<Entry>(dlsym(RTLD_NEXT, "glutMainLoop"));
     if (real != nullptr) real();
 }
+
+// A program that draws through SDL closes its GL library in SDL_Quit, which
+// takes the driver down there and then: the check comes first.
+extern "C" void SDL_Quit() {
+    checkForLeaks();
+    using Entry = void (*)();
+    static const Entry real = reinterpret_cast<Entry>(dlsym(RTLD_NEXT, "SDL_Quit"));
+    if (real != nullptr) real();
+}
