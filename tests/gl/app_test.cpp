@@ -1,6 +1,7 @@
 // The fountain application driven through its hooks in a real window:
 // start-up, the readme file, keys, mouse following and a missing sprite.
 #include "fountain_support.h"
+#include "support/capture.h"
 #include "testApp.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,7 @@ using glintTest::Rgb;
 using fountainTest::TempData;
 
 std::string capturedSetup(testApp& app) {
-    testing::internal::CaptureStdout();
-    app.setup();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
+    return glintTest::capturedStdout([&] { app.setup(); });
 }
 
 TEST(App, SetupPreparesTheFrameAndPutsTheFountainAtTheBottomCentre) {

@@ -2,6 +2,7 @@
 // circles, styles, blending, smoothing, lines and transforms, checked in GL
 // state and in pixels read back from the window.
 #include "glint.h"
+#include "support/capture.h"
 #include "support/pixels.h"
 
 #include <gtest/gtest.h>
@@ -47,13 +48,6 @@ void expectBoxCovered(int x0, int y0, int x1, int y1) {
     EXPECT_FALSE(lit(x1 + 1, y1));
     EXPECT_FALSE(lit(x0, y0 - 1));
     EXPECT_FALSE(lit(x1, y1 + 1));
-}
-
-std::string captureLog(const std::function<void()>& action) {
-    testing::internal::CaptureStdout();
-    action();
-    fflush(stdout);
-    return testing::internal::GetCapturedStdout();
 }
 
 TEST(GraphicsState, SetColorClampsAndMirrorsIntoStyle) {
@@ -303,7 +297,7 @@ TEST(GraphicsState, SetStyleKeepsWhatItRefuses) {
     style.polyMode = 7;
     style.rectMode = 5;
     style.circleResolution = 1;
-    const std::string log = captureLog([&] { ofSetStyle(style); });
+    const std::string log = glintTest::capturedStdout([&] { ofSetStyle(style); });
     EXPECT_EQ(log, "OF_ERROR:  error in ofSetPolyMode\n");
     EXPECT_EQ(ofGetStyle().polyMode, OF_POLY_WINDING_NONZERO);
     EXPECT_EQ(ofGetStyle().rectMode, RECT_MODE_CORNER);
@@ -313,11 +307,11 @@ TEST(GraphicsState, SetStyleKeepsWhatItRefuses) {
 TEST(GraphicsState, PolyModeAcceptsOnlyTheFiveWindingRules) {
     for (int rule : {OF_POLY_WINDING_NONZERO, OF_POLY_WINDING_POSITIVE, OF_POLY_WINDING_NEGATIVE,
                      OF_POLY_WINDING_ABS_GEQ_TWO, OF_POLY_WINDING_ODD}) {
-        EXPECT_EQ(captureLog([&] { ofSetPolyMode(rule); }), "");
+        EXPECT_EQ(glintTest::capturedStdout([&] { ofSetPolyMode(rule); }), "");
         EXPECT_EQ(ofGetStyle().polyMode, rule);
     }
     for (int rule : {0, 100129, 100135, GL_LINE_LOOP}) {
-        EXPECT_EQ(captureLog([&] { ofSetPolyMode(rule); }), "OF_ERROR:  error in ofSetPolyMode\n");
+        EXPECT_EQ(glintTest::capturedStdout([&] { ofSetPolyMode(rule); }), "OF_ERROR:  error in ofSetPolyMode\n");
         EXPECT_EQ(ofGetStyle().polyMode, OF_POLY_WINDING_ODD);
     }
 }

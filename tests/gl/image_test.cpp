@@ -2,6 +2,7 @@
 // FreeImage and read back, saving, conversion, resizing, window captures,
 // the texture kept in step and drawn, and the error lines.
 #include "glint.h"
+#include "support/capture.h"
 #include "support/pixels.h"
 
 #include <FreeImage.h>
@@ -17,14 +18,6 @@
 namespace {
 
 using glintTest::Rgb;
-
-template <typename Fn>
-std::string capturedOutput(Fn fn) {
-    testing::internal::CaptureStdout();
-    fn();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
 
 // An image that lets the tests look at its pixel record.
 class InspectableImage : public ofImage {
@@ -305,11 +298,11 @@ TEST_F(ImageTest, TwoArgumentDrawUsesThePictureSize) {
 
 TEST_F(ImageTest, MissingFileFailsSilentlyAndTextureReferenceWarns) {
     InspectableImage image;
-    std::string out = capturedOutput([&] { EXPECT_FALSE(image.loadImage("nothing-here.png")); });
+    std::string out = glintTest::capturedStdout([&] { EXPECT_FALSE(image.loadImage("nothing-here.png")); });
     EXPECT_EQ(out, "");
     EXPECT_EQ(image.imageType, IMAGE_TYPE_UNDEFINED);
     ofTexture* texture = nullptr;
-    out = capturedOutput([&] { texture = &image.getTextureReference(); });
+    out = glintTest::capturedStdout([&] { texture = &image.getTextureReference(); });
     EXPECT_EQ(out, "OF_WARNING: ofImage - getTextureReference - texture is not allocated\n");
     ASSERT_NE(texture, nullptr);
     EXPECT_FALSE(texture->isAllocated());
@@ -333,7 +326,7 @@ TEST_F(ImageTest, UnreadableFilesFailAndKeepThePreviousPicture) {
     const unsigned int textureId = image.getTextureReference().textureData.textureId;
     for (const char* name : {"corrupt.png", "junk.png", "truncated.jpg", "notes.txt", "missing.png"}) {
         SCOPED_TRACE(name);
-        const std::string out = capturedOutput([&] { EXPECT_FALSE(image.loadImage(name)); });
+        const std::string out = glintTest::capturedStdout([&] { EXPECT_FALSE(image.loadImage(name)); });
         EXPECT_EQ(out, "");
         EXPECT_EQ(bytesOf(image), before);
         EXPECT_EQ(image.width, 2);
@@ -367,7 +360,7 @@ TEST_F(ImageTest, AllocateWithABadTypeLogsAndChangesNothing) {
     InspectableImage image;
     image.allocate(4, 4, IMAGE_TYPE_COLOR);
     const unsigned char* data = image.getPixels();
-    const std::string out = capturedOutput([&] { image.allocate(8, 8, 5); });
+    const std::string out = glintTest::capturedStdout([&] { image.allocate(8, 8, 5); });
     EXPECT_EQ(out, "OF_ERROR: error = bad imageType in ofImage::allocate\n");
     EXPECT_EQ(image.width, 4);
     EXPECT_EQ(image.imageType, IMAGE_TYPE_COLOR);
@@ -421,7 +414,7 @@ TEST_F(ImageTest, SetFromPixelsWithABadTypeLogsAndChangesNothing) {
     InspectableImage image;
     const std::vector<unsigned char> bytes(16 * 3, 7);
     image.setFromPixels(bytes.data(), 4, 4, IMAGE_TYPE_COLOR);
-    const std::string out = capturedOutput([&] { image.setFromPixels(bytes.data(), 2, 2, 3); });
+    const std::string out = glintTest::capturedStdout([&] { image.setFromPixels(bytes.data(), 2, 2, 3); });
     EXPECT_EQ(out, "OF_ERROR: error = bad imageType in ofImage::setFromPixels\n");
     EXPECT_EQ(image.width, 4);
     EXPECT_EQ(image.imageType, IMAGE_TYPE_COLOR);
@@ -458,7 +451,7 @@ TEST_F(ImageTest, SavedFilesReadBackAndTheCallersPixelsStayAsTheyWere) {
         SCOPED_TRACE(c.file);
         InspectableImage image;
         image.setFromPixels(c.bytes->data(), 2, 2, c.type);
-        const std::string out = capturedOutput([&] { image.saveImage(c.file); });
+        const std::string out = glintTest::capturedStdout([&] { image.saveImage(c.file); });
         EXPECT_EQ(out, "");
         EXPECT_EQ(bytesOf(image), *c.bytes);
 
@@ -471,7 +464,7 @@ TEST_F(ImageTest, SavedFilesReadBackAndTheCallersPixelsStayAsTheyWere) {
 
 TEST_F(ImageTest, SavingUnallocatedPixelsLogsAnError) {
     InspectableImage image;
-    const std::string out = capturedOutput([&] { image.saveImage("empty.png"); });
+    const std::string out = glintTest::capturedStdout([&] { image.saveImage("empty.png"); });
     EXPECT_EQ(out, "OF_ERROR: error saving image - pixels aren't allocated\n");
     EXPECT_FALSE(std::filesystem::exists(path("empty.png")));
 }
@@ -498,7 +491,7 @@ TEST_F(ImageTest, SaveAdaptsDepthsTheFormatCannotStore) {
     image.setFromPixels(rgba.data(), 8, 8, IMAGE_TYPE_COLOR_ALPHA);
 
     // JPEG keeps no alpha: the colour is written as 24 bits.
-    std::string out = capturedOutput([&] { image.saveImage("alpha.jpg"); });
+    std::string out = glintTest::capturedStdout([&] { image.saveImage("alpha.jpg"); });
     EXPECT_EQ(out, "");
     InspectableImage reread;
     ASSERT_TRUE(reread.loadImage("alpha.jpg"));
@@ -507,7 +500,7 @@ TEST_F(ImageTest, SaveAdaptsDepthsTheFormatCannotStore) {
     EXPECT_EQ(bytesOf(image), rgba);
 
     // GIF stores palettes only: refused, nothing written.
-    out = capturedOutput([&] { image.saveImage("alpha.gif"); });
+    out = glintTest::capturedStdout([&] { image.saveImage("alpha.gif"); });
     EXPECT_EQ(out, "OF_ERROR: ofImage::saveImage - the format of " + path("alpha.gif") +
                        " can't store 32-bit pixels\n");
     EXPECT_FALSE(std::filesystem::exists(path("alpha.gif")));
@@ -527,7 +520,7 @@ TEST_F(ImageTest, SaveToAnUnknownOrReadOnlyFormatWritesNothing) {
     const std::vector<unsigned char> bytes(12, 9);
     image.setFromPixels(bytes.data(), 2, 2, IMAGE_TYPE_COLOR);
     for (const char* name : {"picture.unknown", "picture.pcx", "noextension"}) {
-        const std::string out = capturedOutput([&] { image.saveImage(name); });
+        const std::string out = glintTest::capturedStdout([&] { image.saveImage(name); });
         EXPECT_EQ(out, "");
         EXPECT_FALSE(std::filesystem::exists(path(name))) << name;
     }
@@ -537,7 +530,7 @@ TEST_F(ImageTest, SaveIntoAMissingFolderLogsAnError) {
     InspectableImage image;
     const std::vector<unsigned char> bytes(12, 9);
     image.setFromPixels(bytes.data(), 2, 2, IMAGE_TYPE_COLOR);
-    const std::string out = capturedOutput([&] { image.saveImage("no/such/folder.png"); });
+    const std::string out = glintTest::capturedStdout([&] { image.saveImage("no/such/folder.png"); });
     EXPECT_EQ(out, "OF_ERROR: ofImage::saveImage - could not write " + path("no/such/folder.png") + "\n");
 }
 
@@ -568,13 +561,13 @@ TEST_F(ImageTest, ResizeRescalesPixelsAndTexture) {
 
 TEST_F(ImageTest, ResizeToNothingOrWithoutPixelsIsRefused) {
     InspectableImage empty;
-    EXPECT_EQ(capturedOutput([&] { empty.resize(4, 4); }), "OF_ERROR: ofImage::resize - pixels aren't allocated\n");
+    EXPECT_EQ(glintTest::capturedStdout([&] { empty.resize(4, 4); }), "OF_ERROR: ofImage::resize - pixels aren't allocated\n");
     EXPECT_EQ(empty.imageType, IMAGE_TYPE_UNDEFINED);
 
     InspectableImage image;
     const std::vector<unsigned char> bytes(12, 9);
     image.setFromPixels(bytes.data(), 2, 2, IMAGE_TYPE_COLOR);
-    EXPECT_EQ(capturedOutput([&] { image.resize(0, 4); }),
+    EXPECT_EQ(glintTest::capturedStdout([&] { image.resize(0, 4); }),
               "OF_ERROR: ofImage::resize - can't resize 2 x 2 pixels to 0 x 4\n");
     EXPECT_EQ(image.width, 2);
     EXPECT_EQ(bytesOf(image), bytes);
@@ -619,10 +612,10 @@ TEST_F(ImageTest, SetImageTypeRejectsOtherValuesAndIgnoresTheSameType) {
     image.setFromPixels(bytes.data(), 2, 1, IMAGE_TYPE_COLOR);
     const unsigned char* buffer = image.getPixels();
     for (int bad : {3, -1, 7}) {
-        EXPECT_EQ(capturedOutput([&] { image.setImageType(bad); }),
+        EXPECT_EQ(glintTest::capturedStdout([&] { image.setImageType(bad); }),
                   "OF_ERROR: ofImage::setImageType - bad imageType " + std::to_string(bad) + "\n");
     }
-    EXPECT_EQ(capturedOutput([&] { image.setImageType(IMAGE_TYPE_COLOR); }), "");
+    EXPECT_EQ(glintTest::capturedStdout([&] { image.setImageType(IMAGE_TYPE_COLOR); }), "");
     EXPECT_EQ(image.getPixels(), buffer);
     EXPECT_EQ(bytesOf(image), bytes);
 }

@@ -2,6 +2,7 @@
 // with holes, curve and Bezier vertices; outlined per contour) and the
 // stand-alone curve and Bezier lines, checked in pixels read back.
 #include "glint.h"
+#include "support/capture.h"
 #include "support/pixels.h"
 
 #include <gtest/gtest.h>
@@ -31,13 +32,6 @@ bool litNear(int x, int y) {
         }
     }
     return false;
-}
-
-std::string captureLog(const std::function<void()>& action) {
-    testing::internal::CaptureStdout();
-    action();
-    fflush(stdout);
-    return testing::internal::GetCapturedStdout();
 }
 
 void vertices(const Points& points) {
@@ -111,7 +105,7 @@ TEST(Shapes, FilledPolygonsFollowTheWindingRule) {
         ofSetPolyMode(c.rule);
         // Self-crossing shapes need new vertices from the combine step; a
         // missing one would show up as a tessellator error here.
-        const std::string log = captureLog([&] {
+        const std::string log = glintTest::capturedStdout([&] {
             ofBeginShape();
             c.build();
             ofEndShape(true);
@@ -239,7 +233,7 @@ TEST(Shapes, StandAloneCurveAndBezierAreLines) {
 
 TEST(Shapes, TessellatorErrorsAreLogged) {
     clearWindow(0, 0, 0);
-    const std::string log = captureLog([] {
+    const std::string log = glintTest::capturedStdout([] {
         ofBeginShape();
         ofVertex(100, 100);
         ofVertex(INFINITY, 100);

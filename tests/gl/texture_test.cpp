@@ -3,6 +3,7 @@
 // mode, edge inset, colour modulation), GL object lifetime and the warnings.
 #include "glint.h"
 #include "platform/ofPlatform.h"
+#include "support/capture.h"
 #include "support/pixels.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +14,6 @@
 namespace {
 
 using glintTest::Rgb;
-
-// Everything written to standard output while fn runs.
-template <typename Fn>
-std::string capturedOutput(Fn fn) {
-    testing::internal::CaptureStdout();
-    fn();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
 
 // w x h RGB bytes of one colour.
 std::vector<unsigned char> solidRgb(int w, int h, Rgb colour) {
@@ -242,7 +234,7 @@ TEST_F(TextureTest, TooBigUploadLogsAndChangesNothing) {
     const std::vector<unsigned char> blue = solidRgb(129, 65, kBlue);
     for (const auto& size : {std::pair<int, int>{129, 10}, {10, 65}}) {
         const std::string out =
-            capturedOutput([&] { texture.loadData(blue.data(), size.first, size.second, GL_RGB); });
+            glintTest::capturedStdout([&] { texture.loadData(blue.data(), size.first, size.second, GL_RGB); });
         EXPECT_EQ(out, "OF_ERROR: image data too big for allocated texture. not uploading...\n");
     }
     EXPECT_EQ(texture.textureData.width, before.width);
@@ -258,7 +250,7 @@ TEST_F(TextureTest, NegativeUploadSizeIsRefused) {
     ofTexture texture;
     makeSolid(texture, 32, 32, kRed);
     const std::vector<unsigned char> blue = solidRgb(32, 32, kBlue);
-    const std::string out = capturedOutput([&] { texture.loadData(blue.data(), -4, 8, GL_RGB); });
+    const std::string out = glintTest::capturedStdout([&] { texture.loadData(blue.data(), -4, 8, GL_RGB); });
     EXPECT_EQ(out, "OF_ERROR: ofTexture - negative picture size -4 x 8. not uploading...\n");
     EXPECT_EQ(texture.getWidth(), 32.0f);
     EXPECT_EQ(texture.textureData.maxS, 1.0f);
@@ -355,7 +347,7 @@ TEST_F(TextureTest, DrawLeavesTheTargetAndTexCoordArrayOff) {
 TEST_F(TextureTest, UnallocatedTextureDrawsAnUntexturedQuadSilently) {
     ofTexture texture;
     ofSetColor(255, 0, 0);
-    const std::string out = capturedOutput([&] { texture.draw(10, 10, 20, 20); });
+    const std::string out = glintTest::capturedStdout([&] { texture.draw(10, 10, 20, 20); });
     EXPECT_EQ(out, "");
     EXPECT_PIXEL_NEAR(20, 20, 255, 0, 0, 0);
     EXPECT_PIXEL_NEAR(30, 20, 0, 0, 0, 0);
@@ -395,13 +387,13 @@ TEST_F(TextureTest, ClearDeletesTheObjectExactlyOnce) {
 TEST_F(TextureTest, GetTextureDataOfUnallocatedTextureLogsAnError) {
     ofTexture texture;
     ofTextureData data;
-    const std::string out = capturedOutput([&] { data = texture.getTextureData(); });
+    const std::string out = glintTest::capturedStdout([&] { data = texture.getTextureData(); });
     EXPECT_EQ(out, "OF_ERROR: getTextureData() - texture has not been allocated\n");
     EXPECT_FALSE(data.allocated);
     EXPECT_EQ(data.target, GL_TEXTURE_2D);
 
     texture.allocate(4, 4, GL_RGB, false);
-    EXPECT_EQ(capturedOutput([&] { texture.getTextureData(); }), "");
+    EXPECT_EQ(glintTest::capturedStdout([&] { texture.getTextureData(); }), "");
 }
 
 TEST_F(TextureTest, CopyAndAssignmentWarnAndShareNothing) {
@@ -409,7 +401,7 @@ TEST_F(TextureTest, CopyAndAssignmentWarnAndShareNothing) {
     makeSolid(original, 16, 16, kRed);
     const GLuint name = original.textureData.textureId;
 
-    std::string out = capturedOutput([&] {
+    std::string out = glintTest::capturedStdout([&] {
         ofTexture copy(original);
         EXPECT_FALSE(copy.isAllocated());
         EXPECT_EQ(copy.textureData.textureId, 0u);
@@ -422,7 +414,7 @@ TEST_F(TextureTest, CopyAndAssignmentWarnAndShareNothing) {
     ofTexture target;
     makeSolid(target, 8, 8, kBlue);
     const GLuint targetName = target.textureData.textureId;
-    out = capturedOutput([&] { target = original; });
+    out = glintTest::capturedStdout([&] { target = original; });
     EXPECT_EQ(out,
               "OF_WARNING: overloaded ofTexture = operator to do nothing. please use FBO or other means to copy "
               "textures\n");
@@ -578,7 +570,7 @@ TEST_F(TextureTest, RefusedScreenGrabLeavesThePictureUpright) {
     texture.allocate(32, 32, GL_RGB, false);
     const std::vector<unsigned char> bytes = twoBandsRgb(32, 32, kRed, kBlue);
     texture.loadData(bytes.data(), 32, 32, GL_RGB);
-    const std::string out = capturedOutput([&] { texture.loadFromScreen(0, 0, 40, 40); });
+    const std::string out = glintTest::capturedStdout([&] { texture.loadFromScreen(0, 0, 40, 40); });
     EXPECT_EQ(out, "OF_ERROR: image data too big for allocated texture. not uploading...\n");
     EXPECT_FALSE(texture.textureData.flipped);
     EXPECT_EQ(texture.getWidth(), 32.0f);
@@ -606,7 +598,7 @@ TEST_F(TextureTest, StorageBeyondTheDriverLimitIsRefused) {
     const ofTextureData before = texture.textureData;
     // Past 2^30 the power of two stops at 2^30 instead of overflowing.
     for (const auto& size : {std::pair<int, int>{(1 << 30) + 1, 1}, {1, limit + 1}, {-1, 16}}) {
-        const std::string out = capturedOutput([&] { texture.allocate(size.first, size.second, GL_RGB, false); });
+        const std::string out = glintTest::capturedStdout([&] { texture.allocate(size.first, size.second, GL_RGB, false); });
         EXPECT_EQ(out, "OF_ERROR: ofTexture - " + std::to_string(size.first) + " x " + std::to_string(size.second) +
                            " is beyond the texture size limit of " + std::to_string(limit) + ". not allocating...\n");
     }

@@ -18,10 +18,10 @@ void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)
 // The process that created window, through the X-Resource extension (the
 // server knows each client's pid; programs need not announce it).
 bool windowPid(Display* display, Window window, pid_t& pid) {
-    XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
+    XResClientIdSpec client{window, XRES_CLIENT_ID_PID_MASK};
     long count = 0;
     XResClientIdValue* values = nullptr;
-    if (XResQueryClientIds(display, 1, &spec, &count, &values) != Success) return false;
+    if (XResQueryClientIds(display, 1, &client, &count, &values) != Success) return false;
     bool found = false;
     for (long i = 0; i < count && !found; ++i) {
         const pid_t owner = XResGetClientPid(&values[i]);

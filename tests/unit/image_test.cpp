@@ -2,6 +2,7 @@
 // initialise and de-initialise calls are counted on their way through) and
 // pixel buffers whose sizes go past int arithmetic.
 #include "glint.h"
+#include "support/capture.h"
 
 #include <FreeImage.h>
 #include <dlfcn.h>
@@ -20,14 +21,6 @@ namespace {
 int initialiseCalls = 0;
 int deInitialiseCalls = 0;
 BOOL lastLoadLocalPluginsOnly = TRUE;
-
-template <typename Fn>
-std::string capturedOutput(Fn fn) {
-    testing::internal::CaptureStdout();
-    fn();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
 
 }  // namespace
 
@@ -135,8 +128,8 @@ TEST(ImagePixelSizes, AbsurdSizesAreRefusedAndTheImageKept) {
         {10, -5, IMAGE_TYPE_GRAYSCALE, "OF_ERROR: ofImage - can't allocate 10 x -5 pixels of 8 bits\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(capturedOutput([&] { image.allocate(c.w, c.h, c.type); }), c.message);
-        EXPECT_EQ(capturedOutput([&] { image.setFromPixels(bytes, c.w, c.h, c.type); }), c.message);
+        EXPECT_EQ(glintTest::capturedStdout([&] { image.allocate(c.w, c.h, c.type); }), c.message);
+        EXPECT_EQ(glintTest::capturedStdout([&] { image.setFromPixels(bytes, c.w, c.h, c.type); }), c.message);
         EXPECT_EQ(image.width, 2);
         EXPECT_EQ(image.imageType, IMAGE_TYPE_COLOR);
         EXPECT_EQ(image.getPixels(), before);

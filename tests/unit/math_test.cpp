@@ -1,6 +1,7 @@
 // Random numbers drawn from the seeded sequence, the scalar helpers and
 // simplex noise.
 #include "glint.h"
+#include "support/capture.h"
 
 #include <gtest/gtest.h>
 
@@ -49,15 +50,6 @@ float expectedRandom(float low, float high, int r) {
     const float range = high - low;
     const float scaled = range * static_cast<float>(r);
     return static_cast<float>(scaled / 32768.0 + low);
-}
-
-template <typename Body>
-std::string captured(Body body) {
-    std::fflush(stdout);
-    testing::internal::CaptureStdout();
-    body();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
 }
 
 TEST(RandomTest, SequenceValuesAreFifteenBitsOfTheRuntimeGenerator) {
@@ -221,13 +213,13 @@ TEST(MathTest, MapScalesAndClampsInEitherDirection) {
 TEST(MathTest, MapWithDegenerateInputWarnsAndReturnsOutputMin) {
     const std::string warning = "OF_WARNING: ofMap: avoiding possible divide by zero, check inputMin and inputMax\n\n";
     float result = 0.0f;
-    EXPECT_EQ(captured([&] { result = ofMap(3.0f, 2.0f, 2.0f, 7.0f, 9.0f, false); }), warning);
+    EXPECT_EQ(glintTest::capturedStdout([&] { result = ofMap(3.0f, 2.0f, 2.0f, 7.0f, 9.0f, false); }), warning);
     EXPECT_EQ(result, 7.0f);
     // Closer than the single-precision epsilon still counts as degenerate.
-    EXPECT_EQ(captured([&] { result = ofMap(1.0f, 0.0f, 1e-7f, -4.0f, 4.0f, true); }), warning);
+    EXPECT_EQ(glintTest::capturedStdout([&] { result = ofMap(1.0f, 0.0f, 1e-7f, -4.0f, 4.0f, true); }), warning);
     EXPECT_EQ(result, -4.0f);
     // Just above it the mapping goes ahead.
-    EXPECT_EQ(captured([&] { result = ofMap(1e-7f, 0.0f, 2e-7f, 0.0f, 10.0f, false); }), "");
+    EXPECT_EQ(glintTest::capturedStdout([&] { result = ofMap(1e-7f, 0.0f, 2e-7f, 0.0f, 10.0f, false); }), "");
     EXPECT_FLOAT_EQ(result, 5.0f);
 }
 

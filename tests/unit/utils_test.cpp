@@ -1,6 +1,7 @@
 // Data paths, number/text conversion, splitting, the browser opener and the
 // version text.
 #include "glint.h"
+#include "support/capture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-template <typename Body>
-std::string captured(Body body) {
-    std::fflush(stdout);
-    testing::internal::CaptureStdout();
-    body();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
 
 // A fresh directory under the system's temporary folder, removed at the end.
 class TempDir {
@@ -125,7 +117,7 @@ TEST_F(DataPathTest, MakeAbsoluteWithoutAWorkingDirectoryWarnsAndStaysRelative) 
     fs::remove(gone);
 
     std::string result;
-    const std::string output = captured([&] { result = ofToDataPath("a.png", true); });
+    const std::string output = glintTest::capturedStdout([&] { result = ofToDataPath("a.png", true); });
     EXPECT_EQ(result, "data/a.png");
     EXPECT_EQ(output.rfind("OF_WARNING: ofToDataPath: cannot read the working directory", 0), 0u) << output;
 }
@@ -280,7 +272,7 @@ protected:
 
 TEST_F(BrowserTest, RefusesAnythingNotStartingWithHttp) {
     for (const char* url : {"https://example.com", "HTTP://example.com", "http:/", "ftp://x", "", "file:///etc"}) {
-        EXPECT_EQ(captured([&] { ofLaunchBrowser(url); }), "OF_WARNING: ofLaunchBrowser: url must begin http://\n")
+        EXPECT_EQ(glintTest::capturedStdout([&] { ofLaunchBrowser(url); }), "OF_WARNING: ofLaunchBrowser: url must begin http://\n")
             << url;
     }
     // Give a wrongly started opener time to show itself.
@@ -292,7 +284,7 @@ TEST_F(BrowserTest, HandsTheUrlToTheOpenerAsOneArgument) {
     // the temporary folder so that a command that did run would leave a file.
     WorkingDirectory inside(dir_.path());
     const std::string url = "http://example.invalid/a b;touch ran1;$(touch ran2)`touch ran3`|touch ran4&'\"";
-    EXPECT_EQ(captured([&] { ofLaunchBrowser(url); }), "");
+    EXPECT_EQ(glintTest::capturedStdout([&] { ofLaunchBrowser(url); }), "");
     EXPECT_EQ(recorded(10000), "1\n" + url + "\n");
     for (const char* name : {"ran1", "ran2", "ran3", "ran4"}) EXPECT_FALSE(fs::exists(dir_.path() / name)) << name;
 }
