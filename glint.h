@@ -20,3 +20,7 @@
 #include "graphics/ofGraphics.h"
 #include "graphics/ofImage.h"
 #include "graphics/ofTexture.h"
+
+#include "video/ofPixelFormat.h"
+#include "video/ofVideoPlayer.h"
+#include "video/ofVideoRecorder.h"
