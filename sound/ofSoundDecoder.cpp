@@ -89,7 +89,7 @@ bool ofSoundDecoder::open(const std::string& path) {
     unsigned char head[16] = {};
     const ssize_t got = pread(fd, head, sizeof head, 0);
     const std::size_t size = got > 0 ? static_cast<std::size_t>(got) : 0;
-    if (chunkRunsPastEnd(head, size, info.st_size)) return fail("truncated file");
+    if (chunkRunsPastEnd(head, size, info.st_size)) return fail("announces more than the file holds");
     if (!(looksLikeMpeg(path, head, size) ? openMpeg() : openSndfile())) return false;
 
     if (channelCount < 1 || channelCount > maxChannels || rate < minRate || rate > maxRate)
