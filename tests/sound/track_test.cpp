@@ -39,7 +39,10 @@ TEST_P(TrackSpeedTest, ClockAndPitchFollowTheSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, TrackSpeedTest,
-                         testing::Values(SpeedCase{1.0f, 440.0}, SpeedCase{2.0f, 880.0}, SpeedCase{0.5f, 220.0}));
+                         testing::Values(SpeedCase{1.0f, 440.0}, SpeedCase{2.0f, 880.0}, SpeedCase{0.5f, 220.0}),
+                         [](const testing::TestParamInfo<SpeedCase>& info) {
+                             return "Speed" + std::to_string(static_cast<int>(info.param.speed * 100)) + "Percent";
+                         });
 
 TEST_F(TrackTest, MonoPlaysOnBothSidesAtItsVolume) {
     ofSoundTrack track;
