@@ -24,6 +24,11 @@
 #include "graphics/ofImage.h"
 #include "graphics/ofTexture.h"
 
+#include "sound/ofSoundPlayer.h"
+#include "sound/ofSoundRender.h"
+#include "sound/ofSoundStream.h"
+#include "sound/ofSoundTrack.h"
+
 #include "video/ofPixelFormat.h"
 #include "video/ofVideoPlayer.h"
 #include "video/ofVideoRecorder.h"

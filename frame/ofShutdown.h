@@ -2,7 +2,8 @@
 // shutdown only acts if its system was started.
 #pragma once
 
-// Closes the sound system if it was started.
+// Closes the sound system if it was started (sound/ofSoundRender.cpp).
 void ofSoundShutdown();
-// Closes the players and recorders still open, if the video system was started.
+// Closes the players and recorders still open, if the video system was
+// started (video/ofVideoSystem.cpp).
 void ofVideoShutdown();
