@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Configures the tree as a machine without GoogleTest and SDL2 would (their
 # packages hidden from CMake): left to itself the configure goes on with the
-# library alone and says once for each part why it is not built; asked for
-# the tests and benchmarks explicitly, it fails and names what is missing.
-# Usage: optional_parts.sh SOURCE_DIR
+# library alone and says once each why the tests and the benchmarks are not
+# built; asked for them explicitly, it fails and names what is missing.
+# Usage: configure_without_test_packages.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-fail() { echo "optional_parts: $*" >&2; exit 1; }
+fail() { echo "configure_without_test_packages: $*" >&2; exit 1; }
 hide=(-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON)
 
 out=$(cmake -S "$source_dir" -B "$work/auto" "${hide[@]}" 2>&1) || { echo "$out" >&2; fail "plain configure failed"; }
@@ -26,4 +26,4 @@ if out=$(cmake -S "$source_dir" -B "$work/on" "${hide[@]}" -DGLINT_BUILD_TESTS=O
 fi
 grep -q 'GLINT_BUILD_TESTS is ON but the test suite needs GoogleTest' <<<"$out" || { echo "$out" >&2; fail "no error for the tests"; }
 grep -q 'GLINT_BUILD_BENCH is ON but the benchmark kit needs SDL2' <<<"$out" || { echo "$out" >&2; fail "no error for the benchmarks"; }
-echo "without GoogleTest and SDL2 the library configures alone; asked for explicitly, the parts fail loudly"
+echo "without GoogleTest and SDL2 the library configures alone; asked for explicitly, tests and benchmarks fail loudly"

@@ -1,12 +1,13 @@
 # Whether the test suite and the benchmark kit are built (glint_build_tests,
 # glint_build_bench), from the switches GLINT_BUILD_TESTS and
-# GLINT_BUILD_BENCH: AUTO builds a part when its packages are found and
+# GLINT_BUILD_BENCH: AUTO builds each when its packages are found and
 # otherwise says so in one status line, ON makes their absence an error, OFF
-# leaves the part out without looking.
+# leaves it out without looking.
 
-# glint_optional_part(SWITCH RESULT WHAT MISSING) : sets RESULT for the part
-# WHAT from SWITCH, given the list MISSING of what it lacks.
-function(glint_optional_part switch result what missing)
+# glint_optional_build(SWITCH RESULT WHAT MISSING) : sets RESULT for WHAT
+# (the test suite or the benchmark kit) from SWITCH, given the list MISSING
+# of the packages it lacks.
+function(glint_optional_build switch result what missing)
   string(TOUPPER "${${switch}}" mode)
   set(${result} OFF PARENT_SCOPE)
   if(NOT mode STREQUAL "AUTO" AND NOT ${switch})
@@ -38,7 +39,7 @@ if(glint_tests_mode STREQUAL "AUTO" OR GLINT_BUILD_TESTS)
     list(APPEND glint_tests_missing "X-Resource (Debian: libxres-dev)")
   endif()
 endif()
-glint_optional_part(GLINT_BUILD_TESTS glint_build_tests "the test suite" "${glint_tests_missing}")
+glint_optional_build(GLINT_BUILD_TESTS glint_build_tests "the test suite" "${glint_tests_missing}")
 
 # The benchmarks: SDL2 for the peer program.
 set(glint_bench_missing)
@@ -49,4 +50,4 @@ if(glint_bench_mode STREQUAL "AUTO" OR GLINT_BUILD_BENCH)
     list(APPEND glint_bench_missing "SDL2 (Debian: libsdl2-dev)")
   endif()
 endif()
-glint_optional_part(GLINT_BUILD_BENCH glint_build_bench "the benchmark kit" "${glint_bench_missing}")
+glint_optional_build(GLINT_BUILD_BENCH glint_build_bench "the benchmark kit" "${glint_bench_missing}")
