@@ -29,6 +29,7 @@ enum class Mode { Closed, Device, Silent, Loopback };
 constexpr int defaultRate = 44100;           // the mix rate without a device to follow
 constexpr int historyFrames = 1 << 15;       // mono mix kept for the spectrum (0.7 s)
 constexpr int maxBlocksAhead = 16;
+constexpr int maxOutputBuffers = 64;       // blocks queued on the device at most
 
 std::recursive_mutex lock;                   // the mix lock
 Mode mode = Mode::Closed;                    // how the system is open
@@ -178,15 +179,22 @@ void paceSilently() {
 }
 
 // With a device: one streaming source on the output device plays the mix
-// straight to its channels, blocksAhead blocks queued.
+// straight to its channels, blocksAhead blocks queued. The thread speaks to
+// the output's context only around its own calls: rendering the mix (and
+// the clients' calls then) needs the mixer's, the process-wide current one.
 void playToDevice() {
     setThreadContext(outContext);
     ALuint source = 0;
     alGenSources(1, &source);
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSourcei(source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
-    std::vector<ALuint> buffers(maxBlocksAhead);
-    alGenBuffers(maxBlocksAhead, buffers.data());
+    // The device takes whole periods of the mix at once: the queue holds
+    // two of them besides the blocks asked for.
+    ALCint refresh = 0;
+    alcGetIntegerv(outDevice, ALC_REFRESH, 1, &refresh);
+    const int period = refresh > 0 ? rate / refresh : 1024;
+    std::vector<ALuint> buffers(maxOutputBuffers);
+    alGenBuffers(maxOutputBuffers, buffers.data());
     std::vector<ALuint> spare = buffers;
     std::deque<int> queuedFrames;  // frames of each buffer in the queue
     long long played = 0;          // frames of buffers the source has finished
@@ -205,8 +213,11 @@ void playToDevice() {
         alGetSourcei(source, AL_SOURCE_STATE, &state);
         if (started && state != AL_PLAYING) ++underrunCount;
         const int block = blockFrames;
-        while (!spare.empty() && static_cast<int>(queuedFrames.size()) < blocksAhead) {
+        const int queueBlocks = std::min(maxOutputBuffers, blocksAhead + (2 * period + block - 1) / block);
+        while (!spare.empty() && static_cast<int>(queuedFrames.size()) < queueBlocks) {
+            setThreadContext(nullptr);
             renderBlock(block);
+            setThreadContext(outContext);
             const ALuint buffer = spare.back();
             spare.pop_back();
             alBufferData(buffer, AL_FORMAT_STEREO_FLOAT32, blockBuffer.data(), block * 2 * sizeof(float), rate);
@@ -223,7 +234,7 @@ void playToDevice() {
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, 0);
     alDeleteSources(1, &source);
-    alDeleteBuffers(maxBlocksAhead, buffers.data());
+    alDeleteBuffers(maxOutputBuffers, buffers.data());
     setThreadContext(nullptr);
 }
 
