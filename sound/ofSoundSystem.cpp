@@ -9,6 +9,8 @@
 #include <AL/alext.h>
 
 #include <dlfcn.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -27,9 +29,10 @@ using ofSoundSystem::Client;
 enum class Mode { Closed, Device, Silent, Loopback };
 
 constexpr int defaultRate = 44100;           // the mix rate without a device to follow
-constexpr int historyFrames = 1 << 15;       // mono mix kept for the spectrum (0.7 s)
+constexpr int historyFrames = 1 << 15;       // mono mix kept for the spectrum (0.7 s; a power of two)
 constexpr int maxBlocksAhead = 16;
 constexpr int maxOutputBuffers = 64;       // blocks queued on the device at most
+constexpr int silentPeriod = 1024;         // frames a device takes at once, for the silent output
 
 std::recursive_mutex lock;                   // the mix lock
 Mode mode = Mode::Closed;                    // how the system is open
@@ -133,7 +136,7 @@ void renderBlock(int frames) {
     renderSamples(mixDevice, blockBuffer.data(), frames);
     long long frame = rendered;
     for (int i = 0; i < frames; ++i, ++frame)
-        history[frame % historyFrames] = 0.5f * (blockBuffer[2 * i] + blockBuffer[2 * i + 1]);
+        history[frame & (historyFrames - 1)] = 0.5f * (blockBuffer[2 * i] + blockBuffer[2 * i + 1]);
     rendered = frame;
     for (Client* client : clients) client->rendered(frame);
 }
@@ -155,10 +158,11 @@ Clock::duration framesToTime(double frames) {
 }
 
 // Without a device: a silent output that takes the mix in real time. The
-// mix stays blocksAhead blocks ahead of the time; when the thread wakes too
-// late to stay ahead the output would have run dry, which counts.
+// mix stays as far ahead of the time as it would of a device (blocksAhead
+// blocks and two device periods); when the thread wakes too late to stay
+// ahead the output would have run dry, which counts.
 void paceSilently() {
-    while (rendered < static_cast<long long>(blockFrames) * blocksAhead) renderBlock(blockFrames);
+    while (rendered < static_cast<long long>(blockFrames) * blocksAhead + 2 * silentPeriod) renderBlock(blockFrames);
     const Clock::time_point start = Clock::now();
     double lost = 0;  // frames the output went without
     publishHeard(0);
@@ -171,7 +175,7 @@ void paceSilently() {
         }
         publishHeard(heard);
         const int block = blockFrames;
-        const double ahead = static_cast<double>(block) * blocksAhead;
+        const double ahead = static_cast<double>(block) * blocksAhead + 2 * silentPeriod;
         while (static_cast<double>(rendered) - heard < ahead) renderBlock(block);
         const double spare = static_cast<double>(rendered) - heard - (ahead - block);
         if (!pause(framesToTime(std::max(spare, block / 4.0)))) return;
@@ -239,6 +243,11 @@ void playToDevice() {
 }
 
 void runThread() {
+    // Audio threads ask for real-time scheduling, so that a busy machine
+    // does not make them late; where that is not allowed they run as they are.
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_RR);
+    pthread_setschedparam(pthread_self(), SCHED_RR, &param);
     if (mode == Mode::Device) playToDevice();
     else paceSilently();
 }
@@ -376,7 +385,7 @@ void heardMix(float* out, int nFrames) {
     const long long oldest = std::max<long long>(0, rendered - historyFrames);
     for (int i = 0; i < nFrames; ++i) {
         const long long frame = end - nFrames + i;
-        out[i] = (mode == Mode::Closed || frame < oldest) ? 0.0f : history[frame % historyFrames];
+        out[i] = (mode == Mode::Closed || frame < oldest) ? 0.0f : history[frame & (historyFrames - 1)];
     }
 }
 
