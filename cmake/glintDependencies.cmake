@@ -1,5 +1,11 @@
 # The libraries glint is built on, found the same way for the build tree and
 # for an installed package (glintConfig.cmake includes this file).
+# Package files here test if(ON) and list membership; a project that asks
+# for glint without naming a minimum CMake version would read them with the
+# old meanings, and Poco's would then skip finding zlib and PCRE. These
+# settings hold for this file only.
+cmake_policy(SET CMP0012 NEW)
+cmake_policy(SET CMP0057 NEW)
 include(CMakeFindDependencyMacro)
 find_dependency(OpenGL COMPONENTS OpenGL GLX)
 find_dependency(GLUT)

@@ -18,9 +18,9 @@ ofAppGlutWindowState ofGlutState;  // the one window's state; see the header for
 
 namespace {
 
-// glutInit keeps the argument vector; the program name is all it gets.
-char programName[] = "fountain";
-char* programArgv[] = {programName, nullptr};
+// glutInit keeps the argument vector; the program name, which GLUT puts
+// before its messages, is all it gets.
+char* programArgv[] = {nullptr, nullptr};
 int programArgc = 1;
 
 // Opens an ordinary window of w x h and applies the graphics defaults.
@@ -48,7 +48,9 @@ void ofAppGlutWindow::setGlutDisplayString(std::string str) { displayString = st
 void ofAppGlutWindow::setupOpenGL(int w, int h, int screenMode) {
     // Without a display there is nothing to run on: one line says so.
     if (!ofPlatformCheckDisplay()) std::exit(1);
+    programArgv[0] = const_cast<char*>(ofPlatformProgramName());
     glutInit(&programArgc, programArgv);
+    ofPlatformExitOnDisplayLoss();
     if (!displayString.empty()) {
         glutInitDisplayString(displayString.c_str());
     } else {

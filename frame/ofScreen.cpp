@@ -27,6 +27,16 @@ void ofBackground(int r, int g, int b) {
     if (!backgroundAuto) clearNow();
 }
 
+void ofBackground(int grey) { ofBackground(grey, grey, grey); }
+
+void ofBackground(const ofColor& color) {
+    backgroundColor[0] = color.r / 255.0f;
+    backgroundColor[1] = color.g / 255.0f;
+    backgroundColor[2] = color.b / 255.0f;
+    backgroundColor[3] = color.a / 255.0f;
+    if (!backgroundAuto) clearNow();
+}
+
 void ofSetBackgroundAuto(bool autoClear) { backgroundAuto = autoClear; }
 
 bool ofGetBackgroundAuto() { return backgroundAuto; }

@@ -3,8 +3,14 @@
 // graphics defaults applied once after the window opens.
 #pragma once
 
+#include "utils/ofTypes.h"
+
 // Sets the background colour (0-255, not clamped); clears at once when auto-clear is off.
 void ofBackground(int r, int g, int b);
+// A grey background: ofBackground(grey, grey, grey).
+void ofBackground(int grey);
+// The colour's four components as the background (0-255, not clamped).
+void ofBackground(const ofColor& color);
 void ofSetBackgroundAuto(bool autoClear);
 bool ofGetBackgroundAuto();
 // The background colour as four floats (r, g, b, a) on the 0-1 scale.

@@ -120,6 +120,16 @@ void ofSetColor(int r, int g, int b, int a) {
     currentStyle.color = ofColor(fr * 255.0f, fg * 255.0f, fb * 255.0f, fa * 255.0f);
 }
 
+void ofSetColor(const ofColor& color) {
+    const auto fraction = [](float c) { return std::clamp(c / 255.0f, 0.0f, 1.0f); };
+    const float fr = fraction(color.r);
+    const float fg = fraction(color.g);
+    const float fb = fraction(color.b);
+    const float fa = fraction(color.a);
+    glColor4f(fr, fg, fb, fa);
+    currentStyle.color = ofColor(fr * 255.0f, fg * 255.0f, fb * 255.0f, fa * 255.0f);
+}
+
 void ofSetColor(int hexColor) {
     const unsigned int hex = static_cast<unsigned int>(hexColor);
     ofSetColor(static_cast<int>((hex >> 16) & 0xff), static_cast<int>((hex >> 8) & 0xff), static_cast<int>(hex & 0xff));

@@ -37,6 +37,8 @@ void ofSetColor(int r, int g, int b);
 void ofSetColor(int r, int g, int b, int a);
 // 0xRRGGBB; higher bits are ignored.
 void ofSetColor(int hexColor);
+// The colour's four components (0-255, clamped, fractions kept).
+void ofSetColor(const ofColor& color);
 
 void ofFill();
 void ofNoFill();

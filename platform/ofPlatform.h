@@ -20,7 +20,19 @@ bool ofPlatformCheckDisplay();
 
 // Makes closing the current GLUT window end the process through exit(0),
 // while the GL context still exists, so exit handlers see a live context.
+// A window that GLUT destroys while the process is already exiting ends
+// nothing: the status the program exits with stays its own.
 void ofPlatformExitOnWindowClose();
+
+// Makes a lost connection to the window system (the server went away) end
+// the process with status 1 after one line on standard error
+// ("<program>: lost the connection to display ..."). Called right after
+// glutInit: the exit handlers registered later (the frame's) still run,
+// GLUT's own clean-up of the dead connection does not.
+void ofPlatformExitOnDisplayLoss();
+
+// The program's own name (the last part of the path it was started by).
+const char* ofPlatformProgramName();
 
 // Sets the swap interval of the current GL context through whichever GLX
 // swap-control extension the driver offers; returns false when none is.

@@ -19,6 +19,9 @@
 
 namespace {
 
+bool processExiting = false;  // exit() has begun; set by the first exit handler to run
+bool displayLost = false;     // the connection to the window system broke
+
 std::uint32_t millisOf(clockid_t clock) {
     timespec ts{};
     clock_gettime(clock, &ts);
@@ -36,7 +39,34 @@ timespec timespecOf(std::int64_t nanos) {
     return timespec{static_cast<time_t>(nanos / 1000000000), static_cast<long>(nanos % 1000000000)};
 }
 
-void exitOnClose() { std::exit(0); }
+void markExiting() { processExiting = true; }
+
+// GLUT's own exit handler destroys the window, which calls this again:
+// ending with 0 there would replace the status the program asked for.
+void exitOnClose() {
+    if (!processExiting) std::exit(0);
+}
+
+// Xlib calls this when the connection breaks; it must not return.
+int exitOnDisplayLoss(Display* display) {
+    if (!displayLost) {
+        displayLost = true;
+        std::fprintf(stderr, "%s: lost the connection to display '%s'\n", program_invocation_short_name,
+                     DisplayString(display));
+        std::exit(1);
+    }
+    // Called again from an exit handler that still talks to the display.
+    std::fflush(nullptr);
+    _exit(1);
+}
+
+// Runs after the frame's exit handler and before GLUT's, whose clean-up
+// would only talk to the dead display (and have Xlib complain about it).
+void endIfDisplayLost() {
+    if (!displayLost) return;
+    std::fflush(nullptr);
+    _exit(1);
+}
 
 }  // namespace
 
@@ -85,7 +115,18 @@ void ofPlatformExitOnWindowClose() {
     // the exit handlers. Main-loop continuation covers any other path.
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
     glutCloseFunc(exitOnClose);
+    // Registered after GLUT's exit handler (glutInit), so it runs before it.
+    static const bool registered = std::atexit(markExiting) == 0;
+    (void)registered;
 }
+
+void ofPlatformExitOnDisplayLoss() {
+    XSetIOErrorHandler(exitOnDisplayLoss);
+    static const bool registered = std::atexit(endIfDisplayLost) == 0;
+    (void)registered;
+}
+
+const char* ofPlatformProgramName() { return program_invocation_short_name; }
 
 bool ofPlatformSetSwapInterval(int interval) {
     Display* display = glXGetCurrentDisplay();

@@ -29,6 +29,8 @@ float ofRandom(float x, float y) {
     return static_cast<float>(scaled / 32768.0 + low);
 }
 
+float ofRandom(float max) { return ofRandom(0.0f, max); }
+
 float ofRandomf() { return static_cast<float>(nextRandom() / 16384.0 - 1.0); }
 
 float ofRandomuf() { return static_cast<float>(nextRandom() / 32768.0); }

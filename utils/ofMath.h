@@ -2,12 +2,22 @@
 // simplex noise.
 #pragma once
 
+// Angles: a half turn, a whole turn, a quarter turn, and the factors from
+// degrees to radians and back.
+constexpr double PI = 3.14159265358979323846;
+constexpr double TWO_PI = 2.0 * PI;
+constexpr double HALF_PI = 0.5 * PI;
+constexpr double DEG_TO_RAD = PI / 180.0;
+constexpr double RAD_TO_DEG = 180.0 / PI;
+
 // Seeds the sequence from the system's millisecond tick count.
 void ofSeedRandom();
 // Seeds the sequence with val: the same seed gives the same sequence.
 void ofSeedRandom(int val);
 // Uniform in [min(x, y), max(x, y)); x == y returns x without drawing.
 float ofRandom(float x, float y);
+// Uniform in [0, max), or in [max, 0) for a negative max: ofRandom(0, max).
+float ofRandom(float max);
 // Uniform in [-1, 1).
 float ofRandomf();
 // Uniform in [0, 1).

@@ -32,6 +32,16 @@ public:
     ofColor(const ofColor&) = default;
     ofColor& operator=(const ofColor&) = default;
 
+    // The colour of hue, saturation and brightness, each on the 0-255 scale:
+    // hue 0 is red, 85 green, 170 blue, and it wraps around (255 is red
+    // again); saturation and brightness are clamped to 0-255.
+    static ofColor fromHsb(float hue, float saturation, float brightness, float alpha = 255.0f);
+    // Hue 0-255 (0 for greys), saturation 0-255 (0 for black and greys) and
+    // brightness (the largest of r, g and b) of the colour.
+    float getHue() const;
+    float getSaturation() const;
+    float getBrightness() const;
+
     float r;
     float g;
     float b;

@@ -6,7 +6,9 @@
 #include "platform/ofPlatform.h"
 #include "utils/ofLog.h"
 
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iomanip>
@@ -39,6 +41,26 @@ std::ostringstream classicStream() {
     std::ostringstream out;
     out.imbue(std::locale::classic());
     return out;
+}
+
+// Decimal text of any integer; to_chars never looks at the locale.
+template <typename Integer>
+std::string decimalText(Integer value) {
+    char text[24];
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, end.ptr);
+}
+
+// The shortest text that reads back as value, in fixed-point notation where
+// that stays short and readable, in exponent notation for the tiny and huge.
+template <typename Real>
+std::string shortestText(Real value) {
+    const Real magnitude = std::fabs(value);
+    const bool fixed = value == 0 || (magnitude >= Real(1e-5) && magnitude < Real(1e16));
+    char text[64];
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, value,
+                                                   fixed ? std::chars_format::fixed : std::chars_format::scientific);
+    return std::string(text, end.ptr);
 }
 
 }  // namespace
@@ -78,6 +100,22 @@ std::string ofToString(int value) {
     out << value;
     return out.str();
 }
+
+std::string ofToString(unsigned value) { return decimalText(value); }
+
+std::string ofToString(long value) { return decimalText(value); }
+
+std::string ofToString(unsigned long value) { return decimalText(value); }
+
+std::string ofToString(long long value) { return decimalText(value); }
+
+std::string ofToString(unsigned long long value) { return decimalText(value); }
+
+std::string ofToString(float value) { return shortestText(value); }
+
+std::string ofToString(double value) { return shortestText(value); }
+
+std::string ofToString(long double value) { return shortestText(static_cast<double>(value)); }
 
 std::string ofToString(double value, int precision) {
     std::ostringstream out = classicStream();

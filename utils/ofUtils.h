@@ -15,7 +15,20 @@ void ofSetDataPathRoot(std::string root);
 // that cannot be read, a warning is logged and the path stays relative.
 std::string ofToDataPath(std::string path, bool makeAbsolute = false);
 
+// Decimal text, "-" before negative values. Every integer type has its own
+// form, so none of them is taken for a floating-point value or cut to int.
 std::string ofToString(int value);
+std::string ofToString(unsigned value);
+std::string ofToString(long value);
+std::string ofToString(unsigned long value);
+std::string ofToString(long long value);
+std::string ofToString(unsigned long long value);
+// The shortest text that reads back as the same value: 3.7 gives "3.7",
+// 2.0 gives "2". Fixed-point notation, except below 1e-5 and from 1e16 on,
+// where the exponent form ("1e-07", "2.5e+20") is used.
+std::string ofToString(float value);
+std::string ofToString(double value);
+std::string ofToString(long double value);
 // Fixed-point text with exactly precision digits after the point.
 std::string ofToString(double value, int precision);
 // The leading integer of the text; 0 when there is none, INT_MAX or INT_MIN

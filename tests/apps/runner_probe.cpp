@@ -2,12 +2,16 @@
 // line to standard output for every hook the frame calls and every event it
 // notifies, so a test can check what happened and in which order.
 //   runner_probe [--null-app] [--game-mode] [--verbose] [--fps N] [--slow-setup MS]
+//                [--exit-in setup|draw STATUS] [--glut-warning]
 #include "glint.h"
+
+#include <GL/freeglut.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -24,6 +28,9 @@ void line(const char* format, ...) {
 
 int frameRateTarget = 30;
 int slowSetupMillis = 0;
+std::string exitHook;  // the hook that ends the program with exitStatus, if any
+int exitStatus = 0;
+bool glutWarning = false;  // setup has GLUT warn about an unknown option
 
 class probeApp : public ofBaseApp {
 public:
@@ -35,9 +42,14 @@ public:
             line("sleeping");
             ofSleepMillis(slowSetupMillis);
         }
+        if (glutWarning) glutSetOption(0x7fff, 0);
+        if (exitHook == "setup") std::exit(exitStatus);
     }
     void update() override { line("update %d", ofGetFrameNum()); }
-    void draw() override { line("draw %d %.7f", ofGetFrameNum(), static_cast<double>(ofGetFrameRate())); }
+    void draw() override {
+        line("draw %d %.7f", ofGetFrameNum(), static_cast<double>(ofGetFrameRate()));
+        if (exitHook == "draw" && ofGetFrameNum() == 2) std::exit(exitStatus);
+    }
     void exit() override { line("exit"); }
     void windowResized(int w, int h) override { line("windowResized %d %d %d %d", w, h, ofGetWidth(), ofGetHeight()); }
     void keyPressed(int key) override {
@@ -96,6 +108,11 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--verbose")) ofSetLogLevel(OF_VERBOSE);
         else if (!std::strcmp(argv[i], "--fps") && i + 1 < argc) frameRateTarget = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--slow-setup") && i + 1 < argc) slowSetupMillis = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--glut-warning")) glutWarning = true;
+        else if (!std::strcmp(argv[i], "--exit-in") && i + 2 < argc) {
+            exitHook = argv[++i];
+            exitStatus = std::atoi(argv[++i]);
+        }
     }
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 1024, 768, screenMode);

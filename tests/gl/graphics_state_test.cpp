@@ -62,6 +62,10 @@ TEST(GraphicsState, SetColorClampsAndMirrorsIntoStyle) {
         {"hex", [] { ofSetColor(0xff0080); }, 255, 0, 128},
         {"hex with high bits", [] { ofSetColor(0x7aff0080); }, 255, 0, 128},
         {"hex with sign bit", [] { ofSetColor(static_cast<int>(0x80ff0080u)); }, 255, 0, 128},
+        {"colour", [] { ofSetColor(ofColor(255, 0, 128)); }, 255, 0, 128},
+        {"colour clamped", [] { ofSetColor(ofColor(300, -5, 128, 400)); }, 255, 0, 128},
+        {"colour with fractions", [] { ofSetColor(ofColor(63.75f, 127.5f, 191.25f)); }, 63.75f, 127.5f, 191.25f},
+        {"colour from hue", [] { ofSetColor(ofColor::fromHsb(0, 255, 255)); }, 255, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,6 +80,9 @@ TEST(GraphicsState, SetColorClampsAndMirrorsIntoStyle) {
     ofSetColor(0, 0, 0, -40);
     expectCurrentGlColor(0, 0, 0, 0);
     expectStyleColor(0, 0, 0, 0);
+    ofSetColor(ofColor(10, 20, 30, 102));
+    expectCurrentGlColor(10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 0.4f);
+    expectStyleColor(10, 20, 30, 102);
 }
 
 TEST(GraphicsState, RectanglesCoverTheirAnchoredArea) {

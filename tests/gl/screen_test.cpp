@@ -45,6 +45,31 @@ TEST(Screen, BackgroundStoresUnclampedAndClearsAtOnceOnlyWithoutAutoClear) {
     ofSetBackgroundAuto(true);
 }
 
+TEST(Screen, BackgroundFromAGreyOrAColour) {
+    const struct {
+        const char* name;
+        void (*set)();
+        float r, g, b, a;  // expected on the 0-255 scale
+    } cases[] = {
+        {"grey", [] { ofBackground(128); }, 128, 128, 128, 255},
+        {"colour", [] { ofBackground(ofColor(10, 20, 30)); }, 10, 20, 30, 255},
+        {"colour with alpha", [] { ofBackground(ofColor(40, 50, 60, 0)); }, 40, 50, 60, 0},
+        {"colour from hue", [] { ofBackground(ofColor::fromHsb(85, 255, 200)); }, 0, 200, 0, 255},
+    };
+    ofSetBackgroundAuto(false);
+    glDrawBuffer(GL_BACK);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        glintTest::clearWindow(255, 0, 255);
+        c.set();
+        const float* background = ofGetBackgroundColor();
+        const float expected[] = {c.r, c.g, c.b, c.a};
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(background[i], expected[i] / 255.0f, 1e-6) << "component " << i;
+        EXPECT_PIXEL_NEAR(5, 5, static_cast<int>(c.r), static_cast<int>(c.g), static_cast<int>(c.b), 1);
+    }
+    ofSetBackgroundAuto(true);
+}
+
 TEST(Screen, ProjectionPutsOriginTopLeftWithOneUnitPerPixel) {
     glintTest::clearWindow(0, 0, 0);
     rawBlock(0, 0, 1, 1, glintTest::kRed);

@@ -153,6 +153,14 @@ TEST_F(RunnerProcess, WindowCloseRunsTheExitHandlerOnceAndExitsZero) {
     EXPECT_EQ(child->stderrText(), "");
 }
 
+TEST_F(RunnerProcess, GlutMessagesCarryTheProgramsOwnName) {
+    launch({"--glut-warning"});
+    frames(1);
+    x.tapKey(window, "Escape");
+    EXPECT_EQ(child->wait(10000).status, 0);
+    EXPECT_EQ(child->stderrText(), "freeglut (runner_probe): glutSetOption(): missing enum handle 32767\n");
+}
+
 TEST_F(RunnerProcess, KeysArriveAsCodesSpecialKeysWithTheModifierBit) {
     launch();
     frames(1);

@@ -51,7 +51,7 @@ bool Screenshot::savePpm(const std::string& path) const {
     return true;
 }
 
-XDriver::XDriver() { display = XOpenDisplay(nullptr); }
+XDriver::XDriver(const char* displayName) { display = XOpenDisplay(displayName); }
 
 XDriver::~XDriver() {
     if (display) XCloseDisplay(display);

@@ -25,8 +25,8 @@ struct Screenshot {
 
 class XDriver {
 public:
-    // Connects to $DISPLAY; ok() tells whether that worked.
-    XDriver();
+    // Connects to $DISPLAY, or to the display named; ok() tells whether that worked.
+    explicit XDriver(const char* displayName = nullptr);
     ~XDriver();
     bool ok() const { return display != nullptr; }
     Display* get() const { return display; }

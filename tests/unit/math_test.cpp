@@ -94,6 +94,20 @@ TEST(RandomTest, ReversedBoundsUseTheSameSingleValue) {
     EXPECT_EQ(ofRandom(2.0f, 10.0f), reversed);
 }
 
+TEST(RandomTest, OneBoundIsTheRangeFromZero) {
+    const float bounds[] = {10.0f, -4.0f, 1024.0f, 0.5f};
+    const std::vector<int> r = sequence(kSeed, 4);
+    ofSeedRandom(kSeed);
+    for (int n = 0; n < 4; ++n) {
+        const float max = bounds[n];
+        EXPECT_EQ(ofRandom(max), expectedRandom(std::min(0.0f, max), std::max(0.0f, max), r[n])) << "max " << max;
+    }
+    // Zero is an empty range: 0 at once, no value drawn.
+    ofSeedRandom(kSeed);
+    EXPECT_EQ(ofRandom(0.0f), 0.0f);
+    EXPECT_EQ(ofRandomuf() * 32768.0f, static_cast<float>(r[0]));
+}
+
 TEST(RandomTest, RandomStaysInsideHalfOpenRange) {
     ofSeedRandom(kSeed);
     for (int n = 0; n < 20000; ++n) {
@@ -265,6 +279,18 @@ TEST(MathTest, AngleConversionRoundsToSingle) {
     EXPECT_EQ(ofRadToDeg(pi), 180.0f);
     EXPECT_EQ(ofDegToRad(90.0f), static_cast<float>(M_PI / 2));
     EXPECT_FLOAT_EQ(ofRadToDeg(1.0f), 57.29578f);
+}
+
+TEST(MathTest, AngleConstants) {
+    const double pi = std::acos(-1.0);
+    EXPECT_DOUBLE_EQ(PI, pi);
+    EXPECT_DOUBLE_EQ(TWO_PI, 2.0 * pi);
+    EXPECT_DOUBLE_EQ(HALF_PI, pi / 2.0);
+    EXPECT_EQ(DEG_TO_RAD, 0.017453292519943295);
+    EXPECT_EQ(RAD_TO_DEG, 57.29577951308232);
+    // The same factors as the conversion functions, rounded the same way.
+    EXPECT_EQ(static_cast<float>(90.0f * DEG_TO_RAD), ofDegToRad(90.0f));
+    EXPECT_EQ(static_cast<float>(2.0f * RAD_TO_DEG), ofRadToDeg(2.0f));
 }
 
 // One noise function of each dimension, fed from four coordinates.

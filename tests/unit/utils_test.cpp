@@ -7,10 +7,12 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -174,9 +176,56 @@ TEST(ToStringTest, GlobalLocaleDoesNotChangeTheText) {
     const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
     const std::string real = ofToString(1234.5, 1);
     const std::string whole = ofToString(1234567);
+    const std::string shortest = ofToString(1234.5);
+    const std::string wide = ofToString(1234567UL);
     std::locale::global(previous);
     EXPECT_EQ(real, "1234.5");
     EXPECT_EQ(whole, "1234567");
+    EXPECT_EQ(shortest, "1234.5");
+    EXPECT_EQ(wide, "1234567");
+}
+
+TEST(ToStringTest, EveryIntegerTypeGivesItsDecimalValue) {
+    const struct {
+        std::string text;
+        const char* expected;
+    } cases[] = {
+        {ofToString(std::size_t{4000000000u}), "4000000000"},
+        {ofToString(-3L), "-3"},
+        {ofToString(7u), "7"},
+        {ofToString(std::numeric_limits<long long>::min()), "-9223372036854775808"},
+        {ofToString(std::numeric_limits<unsigned long long>::max()), "18446744073709551615"},
+        {ofToString(-(std::int64_t{1} << 40)), "-1099511627776"},
+        {ofToString(static_cast<short>(-12)), "-12"},
+        {ofToString(std::uint16_t{65535}), "65535"},
+        {ofToString(std::uint8_t{200}), "200"},
+        {ofToString(true), "1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.text, c.expected);
+}
+
+TEST(ToStringTest, FloatsAndDoublesWithoutPrecisionKeepTheirDecimals) {
+    const struct {
+        std::string text;
+        const char* expected;
+    } cases[] = {
+        {ofToString(3.7), "3.7"},
+        {ofToString(3.7f), "3.7"},
+        {ofToString(29.97f), "29.97"},  // the float's own shortest text, not its widening
+        {ofToString(-0.25f), "-0.25"},
+        {ofToString(2.0), "2"},
+        {ofToString(0.0), "0"},
+        {ofToString(1e6), "1000000"},
+        {ofToString(0.1 + 0.2), "0.30000000000000004"},
+        {ofToString(123456.789), "123456.789"},
+        {ofToString(0.00012), "0.00012"},
+        {ofToString(1e-7), "1e-07"},
+        {ofToString(2.5e20), "2.5e+20"},
+        {ofToString(1.0L / 4), "0.25"},
+        {ofToString(std::numeric_limits<double>::infinity()), "inf"},
+        {ofToString(-std::numeric_limits<float>::infinity()), "-inf"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.text, c.expected);
 }
 
 TEST(ToStringTest, NoFormattingCarriesOverBetweenCalls) {

@@ -1,0 +1,140 @@
+// How programs end: the status a program asks for is the status it ends
+// with (the exit handler still runs once), a display that goes away ends the
+// program with 1 and one line, and the snapshot tool fails when it cannot
+// write its picture. A closed window ends with 0 (runner_test.cpp).
+#include "fountain_child.h"
+#include "support/child_process.h"
+#include "support/x11_driver.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using glintTest::ChildProcess;
+using glintTest::ChildResult;
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+struct ExitCase {
+    const char* hook;  // where the probe calls exit
+    int status;
+};
+
+std::ostream& operator<<(std::ostream& out, const ExitCase& c) { return out << c.hook << " " << c.status; }
+
+class ExitStatus : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(ExitStatus, TheStatusAskedForIsTheStatusTheProgramEndsWith) {
+    const ExitCase& c = GetParam();
+    ChildProcess child({glintTest::testAppPath("runner_probe"), "--exit-in", c.hook, std::to_string(c.status)});
+    ASSERT_TRUE(child.start());
+    const ChildResult result = child.wait(hardeningTest::exitTimeoutMs);
+    ASSERT_TRUE(result.exited) << "signal " << result.signal << ", timed out " << result.timedOut;
+    EXPECT_EQ(result.status, c.status);
+    // The orderly shutdown ran exactly once, the application last.
+    const auto l = splitLines(child.stdoutText());
+    EXPECT_EQ(std::count(l.begin(), l.end(), "exit"), 1);
+    EXPECT_EQ(std::count(l.begin(), l.end(), "event exit"), 1);
+    ASSERT_FALSE(l.empty());
+    EXPECT_EQ(l.back(), "destroyed");
+    EXPECT_EQ(child.stderrText(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Exits, ExitStatus, ::testing::Values(ExitCase{"setup", 3}, ExitCase{"draw", 7}),
+                         [](const ::testing::TestParamInfo<ExitCase>& info) {
+                             return std::string(info.param.hook) + std::to_string(info.param.status);
+                         });
+
+// The program found on PATH, as a shell would find it.
+std::string onPath(const std::string& program) {
+    std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
+    for (std::string folder; std::getline(path, folder, ':');) {
+        const std::string candidate = folder + "/" + program;
+        if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return program;
+}
+
+// A virtual display of its own, so that it can be taken away under a program.
+class PrivateDisplay {
+public:
+    PrivateDisplay()
+        : server({onPath("Xvfb"), "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
+                  "+extension", "GLX"}) {}
+
+    // Starts the server and waits until it has said its display number.
+    bool start() {
+        if (!server.start()) return false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline && server.running()) {
+            const std::string said = server.stdoutText();
+            if (said.find('\n') != std::string::npos) {
+                name = ":" + said.substr(0, said.find('\n'));
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    // Kills the server, as a crash or a logout would.
+    void kill() {
+        ::kill(server.pid(), SIGKILL);
+        server.wait(10000);
+    }
+
+    ChildProcess server;
+    std::string name;  // ":N"
+};
+
+TEST(LostDisplay, TheFountainEndsWithOneLineAndStatusOne) {
+    PrivateDisplay display;
+    ASSERT_TRUE(display.start()) << display.server.stderrText();
+    hardeningTest::WorkDir dir;
+    dir.copySprite();
+    ChildProcess fountain({hardeningTest::fountainPath()}, dir.root, {{"DISPLAY", display.name}});
+    ASSERT_TRUE(fountain.start());
+    {
+        // Our own connection goes before the server does.
+        glintTest::XDriver x(display.name.c_str());
+        ASSERT_TRUE(x.ok());
+        ASSERT_NE(x.waitForWindow(fountain.pid(), hardeningTest::startTimeoutMs), 0u) << fountain.stderrText();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // some frames on screen
+    display.kill();
+    const ChildResult result = fountain.wait(hardeningTest::exitTimeoutMs);
+    ASSERT_TRUE(result.exited) << "signal " << result.signal << ", timed out " << result.timedOut;
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(fountain.stdoutText(), "");
+    EXPECT_EQ(fountain.stderrText(), "fountain: lost the connection to display '" + display.name + "'\n");
+}
+
+TEST(SnapshotTool, FailsWhenItCannotWriteThePicture) {
+    hardeningTest::WorkDir dir;
+    dir.copySprite();
+    ChildProcess tool({std::string(GLINT_BINARY_DIR) + "/fountain-snapshot", "--frames", "3", "--output",
+                       dir.root + "/missing-folder/x.png"},
+                      dir.root);
+    ASSERT_TRUE(tool.start());
+    const ChildResult result = tool.wait(60000);
+    ASSERT_TRUE(result.exited) << "signal " << result.signal << ", timed out " << result.timedOut;
+    EXPECT_NE(result.status, 0);
+    EXPECT_NE(tool.stderrText().find("fountain-snapshot: could not write " + dir.root + "/missing-folder/x.png"),
+              std::string::npos)
+        << tool.stderrText();
+}
+
+}  // namespace
