@@ -510,6 +510,8 @@ TEST_F(TextureTest, FloatInternalFormatsUploadFloats) {
     EXPECT_PIXEL_NEAR(30, 10, 0, 128, 255, 1);
 }
 
+// A grab (red above blue on screen) drawn centred on (300, 300), alone and
+// through drawQuads, in both rectangle modes, shows red above blue.
 TEST_F(TextureTest, ScreenGrabIsDrawnUpright) {
     glintTest::rawBlock(100, 100, 40, 20, kRed);
     glintTest::rawBlock(100, 120, 40, 20, kBlue);
@@ -520,31 +522,15 @@ TEST_F(TextureTest, ScreenGrabIsDrawnUpright) {
     EXPECT_EQ(texture.textureData.uploadFormat, GL_RGB);
     EXPECT_FLOAT_EQ(texture.textureData.maxS, 40.0f / 64.0f);
 
-    glintTest::clearWindow(0, 0, 0);
-    ofSetColor(255, 255, 255);
-    texture.draw(300, 300);
-    EXPECT_PIXEL_NEAR(320, 305, 255, 0, 0, 0);
-    EXPECT_PIXEL_NEAR(320, 335, 0, 0, 255, 0);
-}
-
-// A grab (red above blue on screen) drawn centred on (300, 300), alone and
-// through drawQuads, in both rectangle modes, shows red above blue.
-TEST_F(TextureTest, ScreenGrabIsUprightInEveryRectMode) {
-    glintTest::rawBlock(100, 100, 40, 20, kRed);
-    glintTest::rawBlock(100, 120, 40, 20, kBlue);
-    ofTexture texture;
-    texture.allocate(40, 40, GL_RGB, false);
-    texture.loadFromScreen(100, 100, 40, 40);
     ofSetColor(255, 255, 255);
     for (int mode : {RECT_MODE_CORNER, RECT_MODE_CENTER}) {
         for (bool batched : {false, true}) {
             SCOPED_TRACE(std::string(mode == RECT_MODE_CENTER ? "centre" : "corner") + (batched ? ", drawQuads" : ", draw"));
             glintTest::clearWindow(0, 0, 0);
             ofSetRectMode(mode);
-            const float x = mode == RECT_MODE_CENTER ? 300.0f : 280.0f;
-            const float y = mode == RECT_MODE_CENTER ? 300.0f : 280.0f;
-            const ofDrawQuad quad{x, y, 40, 40, 255, 255, 255, 255};
-            batched ? texture.drawQuads(&quad, 1) : texture.draw(x, y, 40, 40);
+            const float at = mode == RECT_MODE_CENTER ? 300.0f : 280.0f;
+            const ofDrawQuad quad{at, at, 40, 40, 255, 255, 255, 255};
+            batched ? texture.drawQuads(&quad, 1) : texture.draw(at, at);
             EXPECT_PIXEL_NEAR(300, 285, 255, 0, 0, 0);
             EXPECT_PIXEL_NEAR(300, 315, 0, 0, 255, 0);
         }
