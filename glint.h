@@ -4,6 +4,9 @@
 #include "utils/ofConstants.h"
 #include "utils/ofLog.h"
 #include "utils/ofMath.h"
+#include "utils/ofMatrix3x3.h"
+#include "utils/ofMatrix4x4.h"
+#include "utils/ofQuaternion.h"
 #include "utils/ofTypes.h"
 #include "utils/ofUtils.h"
 

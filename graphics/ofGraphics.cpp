@@ -202,6 +202,26 @@ void ofRotateY(float degrees) { glRotatef(degrees, 0.0f, 1.0f, 0.0f); }
 
 void ofRotateZ(float degrees) { glRotatef(degrees, 0.0f, 0.0f, 1.0f); }
 
+void ofRotate(const ofQuaternion& q) { glMultMatrixf(ofMatrix4x4(q).getPtr()); }
+
+void ofMultMatrix(const ofMatrix4x4& m) { glMultMatrixf(m.getPtr()); }
+
+void ofLoadMatrix(const ofMatrix4x4& m) { glLoadMatrixf(m.getPtr()); }
+
+ofMatrix4x4 ofGetCurrentMatrix(int which) {
+    GLenum query;
+    switch (which) {
+        case OF_MATRIX_MODELVIEW: query = GL_MODELVIEW_MATRIX; break;
+        case OF_MATRIX_PROJECTION: query = GL_PROJECTION_MATRIX; break;
+        default:
+            ofLog(OF_WARNING, "ofGetCurrentMatrix - unknown matrix %d, using the identity", which);
+            return ofMatrix4x4();
+    }
+    float m[16];
+    glGetFloatv(query, m);
+    return ofMatrix4x4(m);
+}
+
 void ofRect(float x, float y, float w, float h) {
     ofGraphicsInternal::SmoothingBracket bracket(smoothShape());
     if (rectMode == RECT_MODE_CENTER) {

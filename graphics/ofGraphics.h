@@ -4,9 +4,14 @@
 #pragma once
 
 #include "utils/ofConstants.h"
+#include "utils/ofMatrix4x4.h"
+#include "utils/ofQuaternion.h"
 #include "utils/ofTypes.h"
 
 enum { RECT_MODE_CORNER = 0, RECT_MODE_CENTER = 1 };
+
+// The GL matrices ofGetCurrentMatrix reads.
+enum { OF_MATRIX_MODELVIEW = 0, OF_MATRIX_PROJECTION = 1 };
 
 // Winding rules for polygon shapes (the GLU tessellator's values).
 enum {
@@ -64,6 +69,16 @@ void ofRotate(float degrees);
 void ofRotateX(float degrees);
 void ofRotateY(float degrees);
 void ofRotateZ(float degrees);
+// Turns by the rotation of q (the zero quaternion: no turn, with a warning).
+void ofRotate(const ofQuaternion& q);
+// Multiplies the current GL matrix by m, so that m acts first on what is
+// drawn next: ofMultMatrix(a) then ofMultMatrix(b) is ofMultMatrix(a * b).
+void ofMultMatrix(const ofMatrix4x4& m);
+// Replaces the current GL matrix with m.
+void ofLoadMatrix(const ofMatrix4x4& m);
+// The modelview (OF_MATRIX_MODELVIEW) or projection (OF_MATRIX_PROJECTION)
+// matrix as GL holds it; any other value gives the identity, with a warning.
+ofMatrix4x4 ofGetCurrentMatrix(int which);
 
 void ofRect(float x, float y, float w, float h);
 void ofTriangle(float x1, float y1, float x2, float y2, float x3, float y3);

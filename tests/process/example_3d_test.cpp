@@ -1,0 +1,53 @@
+// The 3D example draws its scene: run with --snapshot it saves one frame
+// and exits; the picture shows the shaded solid in the middle, in many face
+// colours, on the background.
+#include "glint.h"
+#include "support/child_process.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
+
+namespace {
+
+using glintTest::ChildProcess;
+using glintTest::ChildResult;
+
+TEST(Example3d, SnapshotShowsTheShadedSolid) {
+    const std::string dir = glintTest::makeTempDir();
+    const std::string output = dir + "/3d.png";
+    ChildProcess example({std::string(GLINT_BINARY_DIR) + "/examples/3d", "--snapshot", output}, dir);
+    ASSERT_TRUE(example.start());
+    const ChildResult result = example.wait(60000);
+    ASSERT_TRUE(result.exited) << example.stderrText();
+    EXPECT_EQ(result.status, 0) << example.stderrText();
+    EXPECT_EQ(example.stdoutText(), "");
+
+    ofImage picture;
+    picture.setUseTexture(false);
+    ASSERT_TRUE(picture.loadImage(output));
+    glintTest::removeTree(dir);
+    ASSERT_EQ(picture.width, 720);
+    ASSERT_EQ(picture.height, 480);
+    const int channels = picture.bitsPerPixel / 8;
+    auto at = [&](int x, int y) {
+        const unsigned char* p = picture.getPixels() + (static_cast<size_t>(y) * picture.width + x) * channels;
+        return std::make_tuple(int(p[0]), int(p[1]), int(p[2]));
+    };
+    const auto background = std::make_tuple(18, 20, 28);
+    for (auto [x, y] : {std::pair{0, 60}, {719, 60}, {0, 420}, {719, 420}}) EXPECT_EQ(at(x, y), background) << x << ", " << y;
+    // The middle is covered by faces: no background, and flat faces in many
+    // colours and shades.
+    std::set<std::tuple<int, int, int>> colours;
+    for (int y = 170; y <= 300; y += 5) {
+        for (int x = 290; x <= 430; x += 5) {
+            EXPECT_NE(at(x, y), background) << x << ", " << y;
+            colours.insert(at(x, y));
+        }
+    }
+    EXPECT_GE(colours.size(), 3u);
+    EXPECT_LE(colours.size(), 40u);  // flat shading: a few colours, not a gradient
+}
+
+}  // namespace

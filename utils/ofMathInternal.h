@@ -1,0 +1,43 @@
+// Inside the library only: conversions between the public math types and
+// GLM's double-precision ones, which do the numerics, and the check every
+// rotation from an angle and an axis makes.
+#pragma once
+
+#include "utils/ofMatrix4x4.h"
+#include "utils/ofQuaternion.h"
+#include "utils/ofTypes.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace ofMathInternal {
+
+inline glm::dvec3 toGlm(const ofVec3f& v) { return glm::dvec3(v.x, v.y, v.z); }
+
+inline ofVec3f fromGlm(const glm::dvec3& v) {
+    return ofVec3f(static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z));
+}
+
+inline glm::dquat toGlm(const ofQuaternion& q) { return glm::dquat(q.w, q.x, q.y, q.z); }
+
+inline ofQuaternion fromGlm(const glm::dquat& q) {
+    return ofQuaternion(static_cast<float>(q.x), static_cast<float>(q.y), static_cast<float>(q.z),
+                        static_cast<float>(q.w));
+}
+
+// Both keep GL's order: GLM indexes a matrix [column][row] as GL stores it.
+glm::dmat4 toGlm(const ofMatrix4x4& mat);
+ofMatrix4x4 fromGlm(const glm::dmat4& mat);
+
+// The unit quaternion of angle degrees about axis in q. A zero (or not
+// finite) axis or an angle that is not finite: false, and a warning that
+// names who asked.
+bool rotationOf(const char* who, float angle, const ofVec3f& axis, glm::dquat& q);
+
+// True when a matrix with determinant det and columns of these lengths
+// cannot be inverted in single precision: the determinant is zero, not
+// finite, or tiny beside the product of the column lengths (its largest
+// possible value), which says that the columns are all but dependent.
+bool nearlySingular(double det, double columnLengthProduct);
+
+}  // namespace ofMathInternal
