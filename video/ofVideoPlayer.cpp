@@ -25,7 +25,7 @@ namespace {
 
 constexpr int maxSide = 16384;           // larger pictures are refused, as images are
 constexpr double maxFrameRate = 1000.0;  // a rate above this is a broken header, not a movie
-constexpr int forwardDecodeLimit = 90;   // frames decoded forward before a seek is cheaper
+constexpr int forwardDecodeLimit = 90;   // frames decoded forward at most, without a keyframe between
 constexpr int maxBadPackets = 256;       // packets the decoder may refuse in a row before the data count as ended
 constexpr int maxScannedPackets = 1 << 20;  // packets counted when a file announces no length
 
@@ -149,8 +149,7 @@ struct ofVideoPlayer::Movie {
     // Moves the demuxer to the keyframe at or before frame n (to the start
     // of the file when from the start) and empties the decoder.
     void seekBefore(int n, bool fromStart) {
-        const int64_t target = fromStart ? INT64_MIN + 1
-                                         : firstPts + static_cast<int64_t>(std::llround(n / frameRate / toDouble(timeBase)));
+        const int64_t target = ptsOf(n);
         if (av_seek_frame(format, stream, fromStart ? (format->streams[stream]->start_time != AV_NOPTS_VALUE
                                                              ? format->streams[stream]->start_time
                                                              : 0)
@@ -164,10 +163,26 @@ struct ofVideoPlayer::Movie {
         dataEnded = false;
     }
 
+    // Timestamp of frame n in the stream's time base.
+    int64_t ptsOf(int n) const {
+        return firstPts + static_cast<int64_t>(std::llround(n / frameRate / toDouble(timeBase)));
+    }
+
+    // Whether the file's index shows a keyframe after the decoded frame and
+    // at or before frame n: then a seek decodes less than going on would.
+    bool keyframeBetween(int n) const {
+        AVStream* st = format->streams[stream];
+        const int entry = av_index_search_timestamp(st, ptsOf(n), AVSEEK_FLAG_BACKWARD);
+        if (entry < 0) return false;
+        const AVIndexEntry* keyframe = avformat_index_get_entry(st, entry);
+        return keyframe != nullptr && keyframe->timestamp > ptsOf(decodedIndex);
+    }
+
     // Brings frame n (or the last frame there is, before it) into decoded.
     void decodeTo(int n) {
         if (decodedIndex == n) return;
-        const bool forward = decodedIndex >= 0 && n > decodedIndex && n - decodedIndex <= forwardDecodeLimit;
+        const bool forward = decodedIndex >= 0 && n > decodedIndex &&
+                             (n - decodedIndex <= 2 || (n - decodedIndex <= forwardDecodeLimit && !keyframeBetween(n)));
         if (!forward) {
             seekBefore(n, false);
             // Landing past the frame (odd timestamps) means starting from the top.

@@ -70,7 +70,7 @@ public:
 
         // The dots: one per grid cell, read from the current frame's pixels.
         const unsigned char* pixels = movie.getPixels();
-        const float left = 380, top = 20, cell = 11;
+        const float left = 380, top = 24, cell = 9;
         ofFill();
         for (int y = gridStep / 2; y < movieHeight; y += gridStep) {
             for (int x = gridStep / 2; x < movieWidth; x += gridStep) {
