@@ -23,3 +23,8 @@
 #include "graphics/ofGraphics.h"
 #include "graphics/ofImage.h"
 #include "graphics/ofTexture.h"
+
+#include "sound/ofSoundPlayer.h"
+#include "sound/ofSoundRender.h"
+#include "sound/ofSoundStream.h"
+#include "sound/ofSoundTrack.h"

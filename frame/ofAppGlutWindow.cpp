@@ -115,6 +115,12 @@ void ofAppGlutWindow::showCursor() { glutSetCursor(GLUT_CURSOR_LEFT_ARROW); }
 void ofAppGlutWindow::setWindowPosition(int x, int y) { glutPositionWindow(x, y); }
 
 void ofAppGlutWindow::setWindowShape(int w, int h) {
+    // The window system has no window below one pixel: it would end the
+    // program with an error, or read a negative size as a huge one.
+    if (w < 1 || h < 1) {
+        ofLog(OF_WARNING, "ofSetWindowShape: %d x %d refused, a window is at least 1 x 1 pixels", w, h);
+        return;
+    }
     glutReshapeWindow(w, h);
     ofGlutState.requestedWidth = w;
     ofGlutState.requestedHeight = h;
@@ -139,7 +145,9 @@ ofPoint ofAppGlutWindow::getScreenSize() {
 }
 
 void ofAppGlutWindow::setFrameRate(float targetRate) {
-    if (targetRate == 0.0f) {
+    // 0 switches pacing off; a negative rate (or none at all) can only mean the same.
+    if (!(targetRate > 0.0f)) {
+        if (targetRate != 0.0f) ofLog(OF_WARNING, "ofSetFrameRate: no frame rate of %g, the loop runs unpaced", targetRate);
         ofGlutState.frameRateLimited = false;
         return;
     }

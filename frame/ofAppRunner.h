@@ -18,13 +18,15 @@ ofBaseApp* ofGetAppPtr();
 int ofGetFrameNum();
 float ofGetFrameRate();
 double ofGetLastFrameTime();
-// Paces the loop to rate frames per second; 0 switches pacing off.
+// Paces the loop to rate frames per second; 0 switches pacing off, and so
+// does a negative rate, with a warning.
 void ofSetFrameRate(int rate);
 // Sleeps ms milliseconds.
 void ofSleepMillis(int ms);
 void ofHideCursor();
 void ofShowCursor();
 void ofSetWindowPosition(int x, int y);
+// Asks for a window of w x h pixels; a width or height below 1 is refused with a warning.
 void ofSetWindowShape(int w, int h);
 int ofGetWindowPositionX();
 int ofGetWindowPositionY();

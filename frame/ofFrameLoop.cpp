@@ -6,6 +6,7 @@
 #include "frame/ofEvents.h"
 #include "frame/ofScreen.h"
 #include "frame/ofTime.h"
+#include "sound/ofSoundPlayer.h"
 
 #include <GL/freeglut.h>
 
@@ -38,6 +39,7 @@ void ofGlutIdle() {
         if (sleep >= 0) ofSleepMillis(sleep);
     }
     s.previousIdleMillis = ofGetElapsedTimeMillis();
+    ofSoundUpdate();
     if (s.currentApp) s.currentApp->update();
     ofEvents.update.notify(nullptr, updateArgs);
     glutPostRedisplay();

@@ -1,8 +1,8 @@
-// Shutting down the sound system and the video framework at exit. glint
-// starts neither yet, so each shutdown only acts if its system was started.
+// Shutting down the sound system and the video framework at exit: each
+// shutdown only acts if its system was started.
 #pragma once
 
-// Closes the sound system if it was started.
+// Closes the sound system if it was started (sound/ofSoundRender.cpp).
 void ofSoundShutdown();
 // Closes the video framework if it was started.
 void ofVideoShutdown();

@@ -17,6 +17,13 @@ bool endsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// "D:\x" or "D:/x": a drive letter, a colon and a separator.
+bool drivePath(const std::string& text) {
+    if (text.size() < 3 || text[1] != ':' || (text[2] != '\\' && text[2] != '/')) return false;
+    const char letter = static_cast<char>(text[0] | 0x20);  // lower case
+    return letter >= 'a' && letter <= 'z';
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -43,9 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(result == path, "the switch is off, yet the path changed");
         return 0;
     }
-    const bool rooted = (!path.empty() && path[0] == '/') || (path.size() > 1 && path[1] == ':');
+    const bool rooted = (!path.empty() && path[0] == '/') || drivePath(path);
     const std::string relative = rooted || startsWith(path, root) ? path : root + path;
-    if (!makeAbsolute || (!relative.empty() && relative[0] == '/') || (relative.size() > 1 && relative[1] == ':')) {
+    if (!makeAbsolute || (!relative.empty() && relative[0] == '/') || drivePath(relative)) {
         FUZZ_CHECK(result == relative, "resolved to something else than the root and the path");
     } else {
         FUZZ_CHECK(endsWith(result, "/" + relative), "the absolute path does not end in the relative one");

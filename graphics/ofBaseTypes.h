@@ -22,8 +22,8 @@ public:
     virtual void setAnchorPoint(float x, float y) { (void)x; (void)y; }
     virtual void resetAnchor() {}
     // Draws each quad in order as ofSetColor(r, g, b, a) then draw(x, y, w, h)
-    // would; textures do it with less GL work, the same pixels and the same
-    // state left behind.
+    // would; textures do it in one GL draw, with the same state left behind
+    // and the same pixels but for an edge moved by a pixel here and there.
     virtual void drawQuads(const ofDrawQuad* quads, int count);
 };
 

@@ -267,24 +267,37 @@ void ofTexture::draw(float x, float y, float w, float h) {
 
 void ofTexture::drawQuads(const ofDrawQuad* quads, int count) {
     if (count <= 0) return;
-    // Drawing quad after quad as ofSetColor and draw would switches the
-    // texture off and on and changes the current colour between draws; the
-    // GL driver then revalidates its state and copies buffers for every
-    // quad. Here the texture stays enabled across the quads and the colours
-    // travel in a colour array holding the very values ofSetColor would
-    // give GL, so the pixels are the same. Each quad keeps its own
-    // translation, as in draw: folding it into the vertices would round
-    // differently.
+    // One draw for all the quads: every GL draw call costs the driver a
+    // state validation and a vertex set-up of its own, which dominated the
+    // per-quad sequence. Each quad's position is added to its corners here
+    // instead of being a translation of the matrix, so its vertices are
+    // rounded once rather than through the translated matrix: an edge may
+    // land one pixel row or column apart from the per-quad draw, nothing
+    // else changes. The colours travel in a colour array holding the very
+    // values ofSetColor would give GL, and each quad is split into the same
+    // two triangles, vertices in the same order, as the driver splits the
+    // four-vertex fan of draw (the last vertex of a fan's triangle leads).
     const size_t n = static_cast<size_t>(count);
     batchVertices.resize(n * 8);
     batchTexCoords.resize(n * 8);
     batchColors.resize(n * 16);
     for (size_t i = 0; i < n; ++i) {
         const ofDrawQuad& q = quads[i];
-        quadCorners(q.w, q.h, &batchVertices[i * 8], &batchTexCoords[i * 8]);
+        float* corners = &batchVertices[i * 8];
+        quadCorners(q.w, q.h, corners, &batchTexCoords[i * 8]);
+        for (size_t v = 0; v < 4; ++v) {
+            corners[v * 2] += q.x;
+            corners[v * 2 + 1] += q.y;
+        }
         using ofGraphicsInternal::colorFraction;
         const float rgba[4] = {colorFraction(q.r), colorFraction(q.g), colorFraction(q.b), colorFraction(q.a)};
         for (size_t v = 0; v < 4; ++v) std::copy(rgba, rgba + 4, &batchColors[i * 16 + v * 4]);
+    }
+    // The index pattern only depends on the count, so it only ever grows.
+    for (size_t i = batchIndices.size() / 6; i < n; ++i) {
+        const GLuint first = static_cast<GLuint>(i * 4);
+        const GLuint fan[6] = {first + 1, first + 2, first, first + 2, first + 3, first};
+        batchIndices.insert(batchIndices.end(), fan, fan + 6);
     }
 
     bind();
@@ -294,12 +307,7 @@ void ofTexture::drawQuads(const ofDrawQuad* quads, int count) {
     glVertexPointer(2, GL_FLOAT, 0, batchVertices.data());
     glEnableClientState(GL_COLOR_ARRAY);
     glColorPointer(4, GL_FLOAT, 0, batchColors.data());
-    for (size_t i = 0; i < n; ++i) {
-        glPushMatrix();
-        glTranslatef(quads[i].x, quads[i].y, 0.0f);
-        glDrawArrays(GL_TRIANGLE_FAN, static_cast<GLint>(i * 4), 4);
-        glPopMatrix();
-    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_INT, batchIndices.data());
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     // What the last ofSetColor would have left: GL's current colour and the style's.

@@ -68,8 +68,10 @@ public:
 
     void draw(float x, float y) override;
     void draw(float x, float y, float w, float h) override;
-    // The same pixels and final GL state as drawing the quads one by one,
-    // with the texture enabled once and the colours in a colour array.
+    // Draws the quads in one GL draw, each quad's position added to its
+    // corners: the pixels of drawing the quads one by one except that an
+    // edge may move by one pixel row or column (float rounding), and the
+    // same GL state left behind.
     void drawQuads(const ofDrawQuad* quads, int count) override;
     float getWidth() override;
     float getHeight() override;
@@ -104,6 +106,7 @@ private:
     std::vector<float> batchVertices;   // drawQuads' arrays, kept to spare an allocation per call
     std::vector<float> batchTexCoords;
     std::vector<float> batchColors;
+    std::vector<GLuint> batchIndices;   // two triangles per quad, as the four-vertex fan splits it
 };
 
 void ofEnableRectangleTextures();

@@ -56,8 +56,10 @@ void ParticleEmitter::draw() {
     // the sprite and switches blending off again (Particle::draw). Nothing
     // is drawn between two particles, so blending is switched once around
     // them all and each run of particles sharing a sprite goes to it in one
-    // drawQuads call: the same pixels, the same state afterwards, without
-    // the per-particle state changes that make the GL driver revalidate.
+    // drawQuads call, one GL draw: the same colours, order and state
+    // afterwards, without the per-particle state changes and draw calls
+    // that cost the GL driver most of the frame. A particle's edge may land
+    // a pixel apart from where its own draw would put it.
     if (particles.empty()) return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);

@@ -2,6 +2,7 @@
 // the status text and readme panel drawn over the particles.
 #include "testApp.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -35,6 +36,11 @@ constexpr int panelAlpha = 230;
 constexpr int promptGrey = 170;
 const char* const prompt = "Press any key to hide this message";
 
+// The most readme entries kept. An entry costs a string (32 bytes) even when
+// its line is empty, so a file of newlines would cost 32 times its size;
+// a million lines are far more than the panel shows.
+constexpr std::size_t maxReadmeEntries = 1000000;
+
 }  // namespace
 
 void testApp::setup() {
@@ -58,12 +64,18 @@ void testApp::readReadme() {
     // file and leaves an empty entry, so k lines give k + 1 entries.
     // Only a regular file (or a link to one) is read: opening a FIFO would
     // hold the start until something writes to it, a device may never end,
-    // and a directory would read as one empty line.
+    // and a directory would read as one empty line. A file of more lines
+    // than are kept loses the rest, with a warning.
     const std::string path = ofToDataPath("readme.txt", false);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return;
     std::ifstream file(path);
     while (!file.fail() && !file.bad()) {
+        if (readmeLines.size() == maxReadmeEntries) {
+            ofLog(OF_WARNING, "readme.txt: more than %zu lines, the panel shows the first %zu", maxReadmeEntries,
+                  maxReadmeEntries);
+            break;
+        }
         std::string line;
         std::getline(file, line);
         readmeLines.push_back(line);

@@ -60,7 +60,12 @@ float ofNormalize(float value, float min, float max) {
 }
 
 float ofMap(float value, float inputMin, float inputMax, float outputMin, float outputMax, bool clamp) {
-    if (std::fabs(inputMin - inputMax) < 1.1920929e-7f) {
+    // The range is too narrow to divide by when it is below the single-
+    // precision epsilon relative to the size of its bounds (absolute from a
+    // size of 1 up), or empty: a small range of small numbers is a range.
+    const float width = std::fabs(inputMin - inputMax);
+    const float size = std::fmin(1.0f, std::fmax(std::fabs(inputMin), std::fabs(inputMax)));
+    if (width == 0.0f || width < 1.1920929e-7f * size) {
         ofLog(OF_WARNING, "ofMap: avoiding possible divide by zero, check inputMin and inputMax\n");
         return outputMin;
     }

@@ -55,6 +55,15 @@ int wrap(float cell) {
     return static_cast<int>(cell - 256.0f * std::floor(cell / 256.0f));
 }
 
+// Near the float limit the skew overflows to infinity and the offsets from
+// the cell's corner become NaN. Such a point lies far beyond the float's
+// resolution of the lattice and gets the value of a lattice corner, 0; so
+// does an infinite input. A NaN input gives NaN.
+template <typename... Inputs>
+float cornerWhereUndefined(float value, Inputs... inputs) {
+    return std::isnan(value) && !(std::isnan(inputs) || ...) ? 0.0f : value;
+}
+
 // Gradients: 1D a slope of +-1..8; 2D eight directions (+-1, +-2) and
 // (+-2, +-1); 3D the twelve cube edge midpoints (four of them twice, to fill
 // 16 slots); 4D the 32 edge midpoints of the 4D hypercube.
@@ -110,7 +119,7 @@ float ofSignedNoise(float x) {
     float t1 = 1.0f - x1 * x1;
     t1 *= t1;
     const float n1 = t1 * t1 * grad(perm[ii + 1], x1);
-    return 0.25f * (n0 + n1);
+    return cornerWhereUndefined(0.25f * (n0 + n1), x);
 }
 
 float ofSignedNoise(float x, float y) {
@@ -136,7 +145,7 @@ float ofSignedNoise(float x, float y) {
     const float n0 = falloff(0.5f, x0 * x0 + y0 * y0, grad(perm[ii + perm[jj]], x0, y0));
     const float n1 = falloff(0.5f, x1 * x1 + y1 * y1, grad(perm[ii + i1 + perm[jj + j1]], x1, y1));
     const float n2 = falloff(0.5f, x2 * x2 + y2 * y2, grad(perm[ii + 1 + perm[jj + 1]], x2, y2));
-    return 40.0f * (n0 + n1 + n2);
+    return cornerWhereUndefined(40.0f * (n0 + n1 + n2), x, y);
 }
 
 float ofSignedNoise(float x, float y, float z) {
@@ -191,7 +200,7 @@ float ofSignedNoise(float x, float y, float z) {
                              grad(perm[ii + i2 + perm[jj + j2 + perm[kk + k2]]], x2, y2, z2));
     const float n3 = falloff(0.6f, x3 * x3 + y3 * y3 + z3 * z3,
                              grad(perm[ii + 1 + perm[jj + 1 + perm[kk + 1]]], x3, y3, z3));
-    return 32.0f * (n0 + n1 + n2 + n3);
+    return cornerWhereUndefined(32.0f * (n0 + n1 + n2 + n3), x, y, z);
 }
 
 float ofSignedNoise(float x, float y, float z, float w) {
@@ -251,7 +260,7 @@ float ofSignedNoise(float x, float y, float z, float w) {
                              grad(perm[ii + i3 + perm[jj + j3 + perm[kk + k3 + perm[ll + l3]]]], x3, y3, z3, w3));
     const float n4 = falloff(0.6f, x4 * x4 + y4 * y4 + z4 * z4 + w4 * w4,
                              grad(perm[ii + 1 + perm[jj + 1 + perm[kk + 1 + perm[ll + 1]]]], x4, y4, z4, w4));
-    return 27.0f * (n0 + n1 + n2 + n3 + n4);
+    return cornerWhereUndefined(27.0f * (n0 + n1 + n2 + n3 + n4), x, y, z, w);
 }
 
 float ofNoise(float x) { return ofSignedNoise(x) * 0.5f + 0.5f; }

@@ -6,6 +6,7 @@
 #include "platform/ofPlatform.h"
 #include "utils/ofLog.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -29,10 +30,13 @@ std::string& dataPathRoot() {
 }
 
 // Whether a path names its own location and so takes no root: it starts at
-// the file system root, or it carries a drive letter ("D:\images\a.png").
+// the file system root, or it is a drive path ("D:\images\a.png"). A name
+// such as "c:x.png" is an ordinary file name here, relative like any other.
 bool isRooted(const std::string& path) {
     if (!path.empty() && path[0] == '/') return true;
-    return path.size() > 1 && path[1] == ':';
+    if (path.size() < 3 || path[1] != ':' || (path[2] != '\\' && path[2] != '/')) return false;
+    const char letter = static_cast<char>(path[0] | 0x20);  // lower case
+    return letter >= 'a' && letter <= 'z';
 }
 
 // A string stream that always writes "." as the decimal point and never
@@ -118,8 +122,12 @@ std::string ofToString(double value) { return shortestText(value); }
 std::string ofToString(long double value) { return shortestText(static_cast<double>(value)); }
 
 std::string ofToString(double value, int precision) {
+    // No double has more than 1074 decimals (the smallest subnormal is
+    // 2^-1074); the stream would format a larger precision on the stack and
+    // overflow it.
+    constexpr int doubleDecimals = 1074;
     std::ostringstream out = classicStream();
-    out << std::fixed << std::setprecision(precision) << value;
+    out << std::fixed << std::setprecision(std::min(precision, doubleDecimals)) << value;
     return out.str();
 }
 

@@ -29,7 +29,8 @@ std::string ofToString(unsigned long long value);
 std::string ofToString(float value);
 std::string ofToString(double value);
 std::string ofToString(long double value);
-// Fixed-point text with exactly precision digits after the point.
+// Fixed-point text with exactly precision digits after the point; a
+// precision above 1074 (the most decimals a double has) counts as 1074.
 std::string ofToString(double value, int precision);
 // The leading integer of the text; 0 when there is none, INT_MAX or INT_MIN
 // when it is out of range.

@@ -71,6 +71,27 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadmeCase{"Missing", std::nullopt, {}}),
     [](const ::testing::TestParamInfo<ReadmeCase>& info) { return std::string(info.param.name); });
 
+TEST(App, AReadmeOfMillionsOfLinesKeepsAMillionEntriesAndSaysSo) {
+    const std::string warning = "OF_WARNING: readme.txt: more than 1000000 lines, the panel shows the first 1000000\n";
+    const struct {
+        std::size_t lines;
+        std::size_t entries;
+        bool warned;
+    } cases[] = {{999999, 1000000, false}, {1000000, 1000000, true}, {3000000, 1000000, true}};
+    for (const auto& c : cases) {
+        TempData data(std::string(c.lines - 1, '\n') + "last\n");
+        testApp app;
+        EXPECT_EQ(capturedSetup(app), c.warned ? warning : "") << c.lines;
+        ASSERT_EQ(app.readmeLines.size(), c.entries) << c.lines;
+        EXPECT_EQ(app.readmeLines[0], "");
+        // Under the bound the last line and the empty entry after it are
+        // there; at the bound the empty entry is what is dropped.
+        if (!c.warned) EXPECT_EQ(app.readmeLines[c.lines - 1], "last");
+        EXPECT_EQ(app.readmeLines.back(), c.lines == c.entries ? "last" : "") << c.lines;
+        EXPECT_TRUE(app.bShowReadme);
+    }
+}
+
 TEST(App, FTogglesFullScreenAndLeavesThePanelOtherKeysHideIt) {
     TempData data(std::string("hello\n"));
     testApp app;

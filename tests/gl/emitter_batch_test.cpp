@@ -1,40 +1,23 @@
-// The emitter hands its particles to the sprite in runs; each frame must
-// come out exactly as drawing every particle on its own (Particle::draw:
-// additive blending on, its colour, the sprite, blending off), and leave
-// the same GL and drawing state behind.
+// The emitter hands its particles to the sprite in runs, one GL draw each,
+// with each particle's position folded into its vertices; each frame must
+// come out as drawing every particle on its own (Particle::draw: additive
+// blending on, its colour, the sprite, blending off) within a stated bound,
+// and leave the same GL and drawing state behind.
 #include "ParticleEmitter.h"
 #include "glint.h"
+#include "support/glow.h"
 #include "support/pixels.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace {
 
-// A soft glow tinted differently per texture, alpha following red.
-void loadGlow(ofTexture& texture, int tint) {
-    const int size = 64;
-    std::vector<unsigned char> rgba(size * size * 4);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const double dx = (x + 0.5 - 32.0) / 32.0;
-            const double dy = (y + 0.5 - 32.0) / 32.0;
-            const double t = std::max(0.0, 1.0 - (dx * dx + dy * dy));
-            unsigned char* p = &rgba[(y * size + x) * 4];
-            p[0] = static_cast<unsigned char>(255 * t * t);
-            p[1] = static_cast<unsigned char>(tint * t);
-            p[2] = static_cast<unsigned char>(255 * t);
-            p[3] = p[0];
-        }
-    }
-    texture.allocate(size, size, GL_RGBA);
-    texture.loadData(rgba.data(), size, size, GL_RGBA);
-}
-
 struct Observed {
     std::vector<unsigned char> pixels;
+    int width = 0;
     GLfloat color[4];
     GLboolean blend, texture, colorArray, texCoordArray, vertexArray;
     GLint blendSrc, blendDst;
@@ -43,9 +26,8 @@ struct Observed {
 
 Observed observe(GLenum target) {
     Observed o;
-    int w = 0;
     int h = 0;
-    o.pixels = glintTest::readWindow(w, h);
+    o.pixels = glintTest::readWindow(o.width, h);
     glGetFloatv(GL_CURRENT_COLOR, o.color);
     o.blend = glIsEnabled(GL_BLEND);
     o.texture = glIsEnabled(target);
@@ -58,10 +40,31 @@ Observed observe(GLenum target) {
     return o;
 }
 
-void expectSame(const Observed& a, const Observed& b, int frame) {
-    size_t differing = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i) differing += a.pixels[i] != b.pixels[i];
-    EXPECT_EQ(0u, differing) << "frame " << frame;
+// The bound on the pixels: folding a particle's position into its vertices
+// rounds differently from the per-particle translation, so an edge may land
+// on the neighbouring pixel row or column, and inside a particle a texture
+// coordinate may round to the neighbouring filter weight along either axis
+// of the sprite. No more than this share of the window may differ in any
+// frame (the fountain's frames differ in at most about 0.03 %), and off the
+// particles' outermost rows and columns by no more than two levels of a
+// channel per particle covering the pixel.
+constexpr double maxDifferingShare = 0.0005;
+
+// The particles' rectangles as Particle::draw places them.
+std::vector<glintTest::QuadRect> particleRects(const ParticleEmitter& emitter) {
+    std::vector<glintTest::QuadRect> rects;
+    for (const Particle& p : emitter.particles) {
+        rects.push_back({p.pos.x - p.size * 0.5f, p.pos.y - p.size * 0.5f, p.size, p.size});
+    }
+    return rects;
+}
+
+void expectSame(const Observed& a, const Observed& b, const std::vector<glintTest::QuadRect>& rects, int frame,
+                glintTest::EdgeDifferences& worst) {
+    const glintTest::EdgeDifferences d = glintTest::compareOnEdges(a.pixels, b.pixels, b.width, rects);
+    EXPECT_EQ(a.pixels.size(), b.pixels.size());
+    EXPECT_TRUE(d.within(maxDifferingShare)) << "frame " << frame << ": " << d.describe();
+    if (d.pixels > worst.pixels) worst = d;
     for (int i = 0; i < 4; ++i) EXPECT_EQ(a.color[i], b.color[i]) << "frame " << frame;
     EXPECT_EQ(a.blend, b.blend);
     EXPECT_FALSE(b.blend);
@@ -82,7 +85,8 @@ struct EmitterCase {
     const char* name;
     int particlesPerFrame;
     int frames;
-    bool twoSprites;  // the emitter's sprite changes every 40 frames
+    bool twoSprites;   // the emitter's sprite changes every 40 frames
+    int compareEvery;  // frames between two comparisons
 };
 
 class EmitterBatch : public ::testing::TestWithParam<EmitterCase> {};
@@ -91,16 +95,17 @@ TEST_P(EmitterBatch, EveryFrameMatchesDrawingEachParticle) {
     const EmitterCase& c = GetParam();
     ofTexture first;
     ofTexture second;
-    loadGlow(first, 200);
-    loadGlow(second, 40);
+    glintTest::loadGlow(first, 200);
+    glintTest::loadGlow(second, 40);
     const GLenum target = first.getTextureData().target;
     ofSeedRandom(99);
     ParticleEmitter emitter(&first, ofxVec2f(512.0f, 758.0f), c.particlesPerFrame, 10.0f, 20.0f, -90.0f, 20.0f);
     int compared = 0;
+    glintTest::EdgeDifferences worst;
     for (int frame = 1; frame <= c.frames; ++frame) {
         if (c.twoSprites) emitter.texture = (frame / 40) % 2 ? &second : &first;
         emitter.update();
-        if (frame % 60 != 0 && frame != c.frames) continue;
+        if (frame % c.compareEvery != 0 && frame != c.frames) continue;
 
         glintTest::clearWindow(0, 0, 0);
         for (Particle& particle : emitter.particles) particle.draw();
@@ -111,17 +116,18 @@ TEST_P(EmitterBatch, EveryFrameMatchesDrawingEachParticle) {
         emitter.draw();
         const Observed batched = observe(target);
 
-        expectSame(oneByOne, batched, frame);
+        expectSame(oneByOne, batched, particleRects(emitter), frame, worst);
         ++compared;
     }
+    std::printf("%s: %d frames compared; the most differing: %s\n", c.name, compared, worst.describe().c_str());
     EXPECT_GT(compared, 2);
     EXPECT_GT(emitter.getNumParticles(), c.particlesPerFrame * 60);
 }
 
 const EmitterCase cases[] = {
-    {"fountain", 3, 300, false},
-    {"stress", 30, 180, false},
-    {"spriteChangesMidway", 3, 250, true},
+    {"fountain", 3, 300, false, 1},
+    {"stress", 30, 180, false, 20},
+    {"spriteChangesMidway", 3, 250, true, 25},
 };
 
 INSTANTIATE_TEST_SUITE_P(Loads, EmitterBatch, ::testing::ValuesIn(cases),
@@ -129,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Loads, EmitterBatch, ::testing::ValuesIn(cases),
 
 TEST(EmitterBatchEdges, AnEmptyEmitterDrawsNothingAndTouchesNoState) {
     ofTexture sprite;
-    loadGlow(sprite, 100);
+    glintTest::loadGlow(sprite, 100);
     ParticleEmitter emitter(&sprite, ofxVec2f(512.0f, 758.0f), 0, 10.0f, 20.0f, -90.0f, 20.0f);
     glintTest::clearWindow(0, 0, 0);
     glEnable(GL_BLEND);

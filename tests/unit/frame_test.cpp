@@ -2,6 +2,7 @@
 // smoothing arithmetic, the screen-mode state machine, the clock.
 #include "frame/ofAppGlutWindowState.h"
 #include "glint.h"
+#include "support/capture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,24 @@ TEST(FrameRate, LimiterSetsPeriodAndStartsTheMeasurementFromTheTarget) {
     EXPECT_FALSE(ofGlutState.frameRateLimited);
     EXPECT_EQ(ofGlutState.millisPerFrame, 142);
     EXPECT_EQ(window.getFrameRate(), 27.5f);
+}
+
+TEST(FrameRate, ANegativeRateSwitchesPacingOffWithAWarning) {
+    ofAppGlutWindow window;
+    const struct {
+        int rate;
+        const char* warning;
+    } cases[] = {{-30, "OF_WARNING: ofSetFrameRate: no frame rate of -30, the loop runs unpaced\n"},
+                 {-1, "OF_WARNING: ofSetFrameRate: no frame rate of -1, the loop runs unpaced\n"},
+                 {0, ""}};
+    for (const auto& c : cases) {
+        window.setFrameRate(24.0f);
+        ofGlutState.smoothedFrameRate = 27.5f;
+        EXPECT_EQ(glintTest::capturedStdout([&] { window.setFrameRate(static_cast<float>(c.rate)); }), c.warning);
+        EXPECT_FALSE(ofGlutState.frameRateLimited) << c.rate;
+        EXPECT_EQ(ofGlutState.millisPerFrame, 41) << c.rate;
+        EXPECT_EQ(window.getFrameRate(), 27.5f) << c.rate;
+    }
 }
 
 TEST(FrameRate, PacingSleepsTheRestOfThePeriodAndNeverWhenLate) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -229,12 +230,34 @@ TEST(MathTest, MapWithDegenerateInputWarnsAndReturnsOutputMin) {
     float result = 0.0f;
     EXPECT_EQ(glintTest::capturedStdout([&] { result = ofMap(3.0f, 2.0f, 2.0f, 7.0f, 9.0f, false); }), warning);
     EXPECT_EQ(result, 7.0f);
-    // Closer than the single-precision epsilon still counts as degenerate.
-    EXPECT_EQ(glintTest::capturedStdout([&] { result = ofMap(1.0f, 0.0f, 1e-7f, -4.0f, 4.0f, true); }), warning);
+    EXPECT_EQ(glintTest::capturedStdout([&] { result = ofMap(0.0f, 0.0f, 0.0f, 7.0f, 9.0f, false); }), warning);
+    EXPECT_EQ(result, 7.0f);
+    // Closer than the single-precision epsilon relative to the bounds still
+    // counts as degenerate (neighbouring floats at 0.75); neighbours at 1
+    // are an epsilon apart and map.
+    const float above075 = std::nextafter(0.75f, 1.0f);
+    EXPECT_EQ(glintTest::capturedStdout([&] { result = ofMap(0.75f, 0.75f, above075, -4.0f, 4.0f, true); }), warning);
     EXPECT_EQ(result, -4.0f);
-    // Just above it the mapping goes ahead.
-    EXPECT_EQ(glintTest::capturedStdout([&] { result = ofMap(1e-7f, 0.0f, 2e-7f, 0.0f, 10.0f, false); }), "");
-    EXPECT_FLOAT_EQ(result, 5.0f);
+    const float above1 = std::nextafter(1.0f, 2.0f);
+    EXPECT_EQ(glintTest::capturedStdout([&] { result = ofMap(above1, 1.0f, above1, 0.0f, 10.0f, false); }), "");
+    EXPECT_FLOAT_EQ(result, 10.0f);
+}
+
+TEST(MathTest, MapOfASmallRangeOfSmallNumbersIsNoDivideByZero) {
+    const struct {
+        float value, inMin, inMax, expected;
+    } cases[] = {
+        {0.5e-7f, 0.0f, 1e-7f, 50.0f},
+        {1e-7f, 0.0f, 2e-7f, 50.0f},
+        {-3e-9f, -4e-9f, -2e-9f, 50.0f},
+        {1e-30f, 0.0f, 4e-30f, 25.0f},
+    };
+    for (const auto& c : cases) {
+        float result = 0.0f;
+        EXPECT_EQ(glintTest::capturedStdout([&] { result = ofMap(c.value, c.inMin, c.inMax, 0.0f, 100.0f, false); }), "")
+            << c.inMin << ".." << c.inMax;
+        EXPECT_NEAR(result, c.expected, 1e-4f) << c.value << " from " << c.inMin << ".." << c.inMax;
+    }
 }
 
 TEST(MathTest, ClampTestsTheLowerBoundFirst) {
@@ -339,6 +362,22 @@ TEST(NoiseTest, StaysInRangeAndUsesMostOfIt) {
         // The final scale spreads the values over most of [-1, 1].
         EXPECT_LT(low, -0.5f) << c.name;
         EXPECT_GT(high, 0.5f) << c.name;
+    }
+}
+
+TEST(NoiseTest, StaysInRangeAtTheFloatLimitsAndBeyond) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float far[] = {3e38f, -3e38f, std::numeric_limits<float>::max(), inf, -inf};
+    for (const NoiseCase& c : kNoise) {
+        for (float v : far) {
+            for (const auto& p : {std::vector<float>{v, v, v, v}, std::vector<float>{v, 1.0f, 2.0f, 3.0f},
+                                  std::vector<float>{0.5f, 1.0f, 2.0f, v}}) {
+                const float u = c.noise(p[0], p[1], p[2], p[3]);
+                EXPECT_TRUE(u >= 0.0f && u <= 1.0f) << c.name << " at " << p[0] << ", " << p[3] << ": " << u;
+                const float s = c.signedNoise(p[0], p[1], p[2], p[3]);
+                EXPECT_TRUE(s >= -1.0f && s <= 1.0f) << c.name << " at " << p[0] << ", " << p[3] << ": " << s;
+            }
+        }
     }
 }
 

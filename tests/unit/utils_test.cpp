@@ -72,6 +72,10 @@ TEST_F(DataPathTest, RelativeNamesGetTheRootAndRootedOnesAreKept) {
         {"a", "data/a"},
         {"/tmp/a.png", "/tmp/a.png"},
         {"D:\\images\\a.png", "D:\\images\\a.png"},  // drive letter
+        {"c:/x.png", "c:/x.png"},
+        {"c:x.png", "data/c:x.png"},  // a colon in a file name makes no drive path
+        {"1:\\x.png", "data/1:\\x.png"},
+        {"a:", "data/a:"},
         {"sub/dir/x.png", "data/sub/dir/x.png"},
         {"", "data/"},
     };
@@ -162,6 +166,22 @@ TEST(ToStringTest, DoublesInFixedPointWithExactPrecision) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ofToString(c.value, c.precision), c.expected) << c.value << " at precision " << c.precision;
+    }
+}
+
+TEST(ToStringTest, PrecisionBeyondWhatADoubleHasStopsAtItsLastDecimal) {
+    // The smallest subnormal, 2^-1074, has 1074 decimals, the last one a 5.
+    const double smallest = std::numeric_limits<double>::denorm_min();
+    const std::string exact = ofToString(smallest, 1074);
+    ASSERT_EQ(exact.size(), 1076u);
+    EXPECT_EQ(exact.substr(0, 6), "0.0000");
+    EXPECT_EQ(exact.back(), '5');
+    const struct {
+        double value;
+        int precision;
+    } cases[] = {{smallest, 1075}, {smallest, 20000000}, {0.1, 20000000}, {-1e300, 2147483647}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ofToString(c.value, c.precision), ofToString(c.value, 1074)) << c.value << " at " << c.precision;
     }
 }
 
