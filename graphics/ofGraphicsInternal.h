@@ -1,6 +1,6 @@
-// What the shape files of the drawing module share and applications do not
-// see: reads of the drawing state, the vertex-array draw and the smoothing
-// bracket. Not included by glint.h.
+// What the files of the drawing module share and applications do not see:
+// reads of the drawing state, the vertex-array draw, the smoothing bracket
+// and the savers around pixel transfers. Not included by glint.h.
 #pragma once
 
 #include "utils/ofConstants.h"
@@ -35,6 +35,41 @@ public:
 
 private:
     bool open;
+};
+
+// Tightly packed pixel rows for the lifetime of the object: every pixel-store
+// parameter of one direction (pack: reads from GL, unpack: uploads to GL)
+// that changes the layout of the caller's memory is saved, set to its
+// default with an alignment of 1, and restored on destruction. Whatever a
+// sketch has left there, rows are read and written as w pixels, first row
+// at the start of the buffer, and nothing beyond w x h pixels is touched.
+class PixelStoreSaver {
+public:
+    enum Direction { Pack, Unpack };
+    explicit PixelStoreSaver(Direction direction);
+    ~PixelStoreSaver();
+    PixelStoreSaver(const PixelStoreSaver&) = delete;
+    PixelStoreSaver& operator=(const PixelStoreSaver&) = delete;
+
+private:
+    static constexpr int parameterCount = 8;
+    const GLenum* names;
+    GLint saved[parameterCount];
+};
+
+// Makes the buffer that drawing goes to (GL_DRAW_BUFFER) the one reads and
+// copies come from, for the lifetime of the object, and restores the read
+// buffer on destruction. Without auto-clear frames are drawn into the front
+// buffer, and a grab must see what was drawn there.
+class ReadFromDrawBuffer {
+public:
+    ReadFromDrawBuffer();
+    ~ReadFromDrawBuffer();
+    ReadFromDrawBuffer(const ReadFromDrawBuffer&) = delete;
+    ReadFromDrawBuffer& operator=(const ReadFromDrawBuffer&) = delete;
+
+private:
+    GLint savedReadBuffer = GL_BACK;
 };
 
 }  // namespace ofGraphicsInternal

@@ -4,17 +4,23 @@
 #include "graphics/ofImage.h"
 
 #include "frame/ofAppRunner.h"
+#include "graphics/ofGraphicsInternal.h"
 #include "utils/ofLog.h"
 #include "utils/ofUtils.h"
 
 #include <FreeImage.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -45,10 +51,19 @@ void swapRedBlue(ofImagePixels& pix) {
     swapRedBlue(pix.data, static_cast<size_t>(pix.width) * static_cast<size_t>(pix.height), pix.bytesPerPixel);
 }
 
+// Releases the pixel buffer, if any; the rest of the record is left as it is.
+void freePixels(ofImagePixels& pix) {
+    if (pix.allocated) std::free(pix.data);
+    pix.data = nullptr;
+    pix.allocated = false;
+}
+
 // Gives the pixels a w x h buffer of bpp bits per pixel, reusing the present
-// one when nothing changes. Sizes are worked out in size_t; a row must still
-// fit the int pitches FreeImage and GL take. A refused or failed allocation
-// logs an error and leaves the pixels as they were.
+// one when nothing changes. A new buffer starts zeroed (calloc: the pages of
+// a large one are not touched until used) and is released with freePixels.
+// Sizes are worked out in size_t; a row must still fit the int pitches
+// FreeImage and GL take. A refused or failed allocation logs an error and
+// leaves the pixels as they were.
 bool allocatePixels(ofImagePixels& pix, int w, int h, int bpp) {
     if (pix.allocated && w == pix.width && h == pix.height && bpp == pix.bitsPerPixel) return true;
 
@@ -57,7 +72,7 @@ bool allocatePixels(ofImagePixels& pix, int w, int h, int bpp) {
     if (w >= 0 && h >= 0 && bytesPerPixel > 0) {
         const size_t rowBytes = static_cast<size_t>(w) * static_cast<size_t>(bytesPerPixel);
         if (rowBytes <= static_cast<size_t>(INT_MAX)) {
-            data = new (std::nothrow) unsigned char[rowBytes * static_cast<size_t>(h)];
+            data = static_cast<unsigned char*>(std::calloc(std::max<size_t>(rowBytes * static_cast<size_t>(h), 1), 1));
         }
     }
     if (data == nullptr) {
@@ -65,7 +80,7 @@ bool allocatePixels(ofImagePixels& pix, int w, int h, int bpp) {
         return false;
     }
 
-    if (pix.allocated) delete[] pix.data;
+    freePixels(pix);
     pix.data = data;
     pix.width = w;
     pix.height = h;
@@ -107,12 +122,14 @@ void reverseRows(ofImagePixels& pix) {
     delete[] spare;
 }
 
-// Whether path names a regular file, directly or through links. Anything
-// else is not read: opening a FIFO blocks until someone writes to it, and a
-// device may never end.
-bool isRegularFile(const std::string& path) {
+// Why path is not a regular file (directly or through links), or empty when
+// it is. Anything else is not read: opening a FIFO blocks until someone
+// writes to it, and a device may never end.
+std::string notARegularFile(const std::string& path) {
     struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (stat(path.c_str(), &info) != 0) return std::strerror(errno);
+    if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
+    return "";
 }
 
 // Whether the picture the file's header announces is small enough to decode:
@@ -131,15 +148,28 @@ bool sizeAcceptable(FREE_IMAGE_FORMAT fif, const std::string& path) {
 }
 
 // Reads a file into a bitmap: the format from the file's contents, else from
-// its name. Null when the file is missing, not a regular file, unknown,
-// unreadable or announces a picture too large to decode.
-FIBITMAP* loadBitmap(const std::string& path) {
-    if (!isRegularFile(path)) return nullptr;
+// its name. Null, with the reason in why, when the file is missing, not a
+// regular file, unknown, unreadable or announces a picture too large to decode.
+FIBITMAP* loadBitmap(const std::string& path, std::string& why) {
+    why = notARegularFile(path);
+    if (!why.empty()) return nullptr;
     FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(path.c_str(), 0);
     if (fif == FIF_UNKNOWN) fif = FreeImage_GetFIFFromFilename(path.c_str());
-    if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif)) return nullptr;
-    if (!sizeAcceptable(fif, path)) return nullptr;
-    return FreeImage_Load(fif, path.c_str(), 0);
+    if (fif == FIF_UNKNOWN) {
+        why = "neither its contents nor its name tell an image format";
+        return nullptr;
+    }
+    if (!FreeImage_FIFSupportsReading(fif)) {
+        why = std::string("FreeImage can't read the ") + FreeImage_GetFormatFromFIF(fif) + " format";
+        return nullptr;
+    }
+    if (!sizeAcceptable(fif, path)) {
+        why = "its header announces a picture too large to decode";
+        return nullptr;
+    }
+    FIBITMAP* bitmap = FreeImage_Load(fif, path.c_str(), 0);
+    if (bitmap == nullptr) why = std::string("FreeImage could not decode it as ") + FreeImage_GetFormatFromFIF(fif);
+    return bitmap;
 }
 
 // Replaces bitmap by converted (releasing it); null stays null.
@@ -151,9 +181,10 @@ FIBITMAP* replaceBitmap(FIBITMAP* bitmap, FIBITMAP* converted) {
 // Brings a freshly read bitmap to 8-bit greyscale, 24-bit or 32-bit pixels:
 // 16-bit samples keep their high byte, other integer and floating-point
 // greyscale is spread from its darkest to its brightest value over 0..255,
-// floating-point colour (HDR) is tone-mapped; palettes and the small depths
-// are widened to 24 bits. Takes the bitmap over; null when FreeImage can't
-// convert it.
+// floating-point colour (HDR) is tone-mapped; 8-bit min-is-white greys are
+// turned into min-is-black ones, palettes and the small depths with a
+// transparent entry are widened to 32 bits, the others to 24 bits. Takes the
+// bitmap over; null when FreeImage can't convert it.
 FIBITMAP* toStandardBitmap(FIBITMAP* bitmap) {
     switch (FreeImage_GetImageType(bitmap)) {
         case FIT_BITMAP:
@@ -179,9 +210,16 @@ FIBITMAP* toStandardBitmap(FIBITMAP* bitmap) {
     if (bitmap == nullptr) return nullptr;
 
     const unsigned bpp = FreeImage_GetBPP(bitmap);
-    const bool keep = bpp == 24 || bpp == 32 || (bpp == 8 && FreeImage_GetColorType(bitmap) != FIC_PALETTE);
-    if (!keep) bitmap = replaceBitmap(bitmap, FreeImage_ConvertTo24Bits(bitmap));
-    return bitmap;
+    if (bpp == 24 || bpp == 32) return bitmap;
+    // The transparent entries become alpha.
+    if (bpp <= 8 && FreeImage_IsTransparent(bitmap)) return replaceBitmap(bitmap, FreeImage_ConvertTo32Bits(bitmap));
+    if (bpp == 8) {
+        // Only levels that rise with brightness are grey levels as they are.
+        const FREE_IMAGE_COLOR_TYPE colorType = FreeImage_GetColorType(bitmap);
+        if (colorType == FIC_MINISBLACK) return bitmap;
+        if (colorType == FIC_MINISWHITE) return replaceBitmap(bitmap, FreeImage_ConvertToGreyscale(bitmap));
+    }
+    return replaceBitmap(bitmap, FreeImage_ConvertTo24Bits(bitmap));
 }
 
 // Copies a bitmap's pixels into pix, top row first; with fromFreeImageOrder
@@ -233,6 +271,43 @@ FIBITMAP* fitForFormat(FIBITMAP* bitmap, FREE_IMAGE_FORMAT fif, const std::strin
     return nullptr;
 }
 
+// Why a file could not be written at path, as far as the file system tells:
+// a missing folder, a folder in the way, permission; otherwise the encoder.
+std::string whyNotWritten(const std::string& path) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    struct stat info;
+    if (stat(folder.c_str(), &info) != 0) {
+        if (errno == ENOENT) return "the folder " + folder + " does not exist";
+        return folder + ": " + std::strerror(errno);
+    }
+    if (!S_ISDIR(info.st_mode)) return folder + " is not a folder";
+    if (stat(path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) return "a folder of that name is in the way";
+        if (access(path.c_str(), W_OK) != 0) return "no permission to write it";
+    } else if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        return "no permission to write in " + folder;
+    }
+    return "the encoder failed (the disk may be full)";
+}
+
+// The format a file name asks for when saving, or FIF_UNKNOWN with the
+// reason in why.
+FREE_IMAGE_FORMAT formatToWrite(const std::string& path, std::string& why) {
+    const FREE_IMAGE_FORMAT fif = FreeImage_GetFIFFromFilename(path.c_str());
+    if (fif == FIF_UNKNOWN) {
+        const std::string extension = std::filesystem::path(path).extension().string();
+        why = extension.empty() ? "the name has no extension to choose an image format by"
+                                : "no image format is known by the extension " + extension;
+        return FIF_UNKNOWN;
+    }
+    if (!FreeImage_FIFSupportsWriting(fif)) {
+        why = std::string("FreeImage can't write the ") + FreeImage_GetFormatFromFIF(fif) + " format";
+        return FIF_UNKNOWN;
+    }
+    return fif;
+}
+
 }  // namespace
 
 ofImage::ofImage() {
@@ -264,7 +339,7 @@ void ofImage::copyFrom(const ofImage& other) {
     useTexture = other.useTexture;
     // Each image has a texture of its own.
     texture.clear();
-    if (useTexture) texture.allocate(pixels.width, pixels.height, pixels.glFormat);
+    if (useTexture) remakeTexture(pixels.glFormat);
     update();
 }
 
@@ -272,15 +347,22 @@ bool ofImage::loadImage(std::string fileName) {
     const std::string path = ofToDataPath(fileName);
     // Everything is decoded and converted aside; the present picture is
     // replaced only once a new one is in hand.
-    FIBITMAP* bitmap = loadBitmap(path);
-    if (bitmap == nullptr) return false;
-    bitmap = toStandardBitmap(bitmap);
-    if (bitmap == nullptr) return false;
+    std::string why;
+    FIBITMAP* bitmap = loadBitmap(path, why);
+    if (bitmap != nullptr) {
+        bitmap = toStandardBitmap(bitmap);
+        if (bitmap == nullptr) why = "FreeImage could not convert its pixels to 8, 24 or 32 bits";
+    }
+    if (bitmap == nullptr) {
+        // Quiet at the usual threshold: a missing file is an answer, not a fault.
+        ofLog(OF_VERBOSE, "ofImage::loadImage - could not load %s: %s", path.c_str(), why.c_str());
+        return false;
+    }
     const bool read = readBitmap(bitmap, pixels, true);
     FreeImage_Unload(bitmap);
     if (!read) return false;
 
-    if (pixels.allocated && useTexture) texture.allocate(pixels.width, pixels.height, pixels.glFormat);
+    if (pixels.allocated && useTexture) remakeTexture(pixels.glFormat);
     update();
     return true;
 }
@@ -292,15 +374,19 @@ void ofImage::saveImage(std::string fileName) {
     }
     const std::string path = ofToDataPath(fileName);
     // The name says what is wanted, whatever a file already there holds.
-    const FREE_IMAGE_FORMAT fif = FreeImage_GetFIFFromFilename(path.c_str());
-    if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(fif)) return;
+    std::string why;
+    const FREE_IMAGE_FORMAT fif = formatToWrite(path, why);
+    if (fif == FIF_UNKNOWN) {
+        ofLog(OF_ERROR, "ofImage::saveImage - could not write %s: %s", path.c_str(), why.c_str());
+        return;
+    }
 
     FIBITMAP* bitmap = bitmapFromPixels(pixels, true);
     if (bitmap != nullptr) bitmap = fitForFormat(bitmap, fif, path);
     else ofLog(OF_ERROR, "ofImage::saveImage - can't convert the pixels for %s", path.c_str());
     if (bitmap == nullptr) return;
     if (!FreeImage_Save(fif, bitmap, path.c_str(), 0)) {
-        ofLog(OF_ERROR, "ofImage::saveImage - could not write %s", path.c_str());
+        ofLog(OF_ERROR, "ofImage::saveImage - could not write %s: %s", path.c_str(), whyNotWritten(path).c_str());
     }
     FreeImage_Unload(bitmap);
 }
@@ -311,8 +397,11 @@ void ofImage::allocate(int w, int h, int type) {
         ofLog(OF_ERROR, "error = bad imageType in ofImage::allocate");
         return;
     }
+    // A new picture is black: a new buffer starts zeroed, a reused one is cleared.
+    const bool reused = pixels.allocated && w == pixels.width && h == pixels.height && bpp == pixels.bitsPerPixel;
     if (!allocatePixels(pixels, w, h, bpp)) return;
-    if (pixels.allocated && useTexture) texture.allocate(w, h, pixels.glFormat);
+    if (reused) std::memset(pixels.data, 0, static_cast<size_t>(w) * static_cast<size_t>(h) * static_cast<size_t>(bpp / 8));
+    if (pixels.allocated && useTexture) remakeTexture(pixels.glFormat);
     update();
 }
 
@@ -324,7 +413,7 @@ void ofImage::setFromPixels(const unsigned char* source, int w, int h, int type,
     }
     if (!pixels.allocated || w != width || h != height || type != imageType) {
         if (!allocatePixels(pixels, w, h, bpp)) return;
-        if (useTexture) texture.allocate(w, h, pixels.glFormat);
+        if (useTexture) remakeTexture(pixels.glFormat);
     }
     std::memcpy(pixels.data, source, static_cast<size_t>(w) * static_cast<size_t>(h) * static_cast<size_t>(bpp / 8));
     if (!orderIsRGB) swapRedBlue(pixels);
@@ -332,8 +421,10 @@ void ofImage::setFromPixels(const unsigned char* source, int w, int h, int type,
 }
 
 void ofImage::clear() {
-    if (pixels.allocated) delete[] pixels.data;
-    if (useTexture) texture.clear();
+    freePixels(pixels);
+    // Also with the texture switched off: the old picture must not be drawn
+    // once the switch is back on.
+    texture.clear();
     pixels = ofImagePixels();
     width = 0;
     height = 0;
@@ -367,10 +458,7 @@ void ofImage::resize(int w, int h) {
     FreeImage_Unload(scaled);
     if (!read) return;
 
-    if (useTexture) {
-        texture.clear();
-        texture.allocate(pixels.width, pixels.height, pixels.glFormat);
-    }
+    if (useTexture) remakeTexture(pixels.glFormat);
     update();
 }
 
@@ -405,10 +493,7 @@ void ofImage::setImageType(int type) {
     FreeImage_Unload(converted);
     if (!read) return;
 
-    if (larger && useTexture) {
-        texture.clear();
-        texture.allocate(pixels.width, pixels.height, type == IMAGE_TYPE_COLOR ? GL_RGB : GL_RGBA);
-    }
+    if (larger && useTexture) remakeTexture(type == IMAGE_TYPE_COLOR ? GL_RGB : GL_RGBA);
     update();
 }
 
@@ -418,17 +503,52 @@ void ofImage::captureScreen(int x, int y, int w, int h) {
     // A size that couldn't be had leaves nothing safe to read into.
     if (!pixels.allocated || pixels.width != w || pixels.height != h) return;
 
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, ofGetHeight() - y - h, w, h, pixels.glFormat, GL_UNSIGNED_BYTE, pixels.data);
-    glPopClientAttrib();
+    {
+        using namespace ofGraphicsInternal;
+        PixelStoreSaver tightRows(PixelStoreSaver::Pack);
+        ReadFromDrawBuffer drawnPixels;
+        const int bottom = ofGetHeight() - y - h;
+        if (pixels.imageType == IMAGE_TYPE_GRAYSCALE) {
+            if (!readGreyLevels(x, bottom, w, h)) return;
+        } else {
+            glReadPixels(x, bottom, w, h, pixels.glFormat, GL_UNSIGNED_BYTE, pixels.data);
+        }
+    }
     // GL reads the bottom row first.
     reverseRows(pixels);
     update();
 }
 
+bool ofImage::readGreyLevels(int x, int bottom, int w, int h) {
+    // GL's own luminance read is the clamped sum of red, green and blue; the
+    // colours are read and weighed as setImageType weighs them.
+    ofImagePixels colour;
+    if (!allocatePixels(colour, w, h, 24)) return false;
+    glReadPixels(x, bottom, w, h, GL_RGB, GL_UNSIGNED_BYTE, colour.data);
+    FIBITMAP* bitmap = bitmapFromPixels(colour, true);
+    freePixels(colour);
+    FIBITMAP* grey = bitmap != nullptr ? FreeImage_ConvertToGreyscale(bitmap) : nullptr;
+    if (bitmap != nullptr) FreeImage_Unload(bitmap);
+    if (grey == nullptr) {
+        ofLog(OF_ERROR, "ofImage::captureScreen - can't convert the window's colours to grey levels");
+        return false;
+    }
+    const bool read = readBitmap(grey, pixels, false);
+    FreeImage_Unload(grey);
+    return read;
+}
+
+void ofImage::remakeTexture(int internalFormat) {
+    // Cleared first, so a refused allocation leaves no stale picture behind
+    // and update has nothing to upload into.
+    texture.clear();
+    texture.allocate(pixels.width, pixels.height, internalFormat);
+}
+
 void ofImage::update() {
-    if (pixels.allocated && useTexture) texture.loadData(pixels.data, pixels.width, pixels.height, pixels.glFormat);
+    // An unallocated texture (switched off, or its storage refused with an
+    // error already) takes no upload.
+    if (pixels.allocated && useTexture && texture.isAllocated()) texture.loadData(pixels.data, pixels.width, pixels.height, pixels.glFormat);
     width = pixels.width;
     height = pixels.height;
     bitsPerPixel = pixels.bitsPerPixel;

@@ -28,28 +28,13 @@ bool preferRectangleTextures = true;  // the three-argument allocate uses rectan
 bool textureEdgeInset = true;         // power-of-two textures are drawn one texel in from their edges
 int rectangleExtension = -1;          // driver offers rectangle textures: -1 not asked yet, 0 no, 1 yes
 
-// Whether the driver offers rectangle textures; asked once, on the first
-// allocation that wants them (a GL context exists by then), and remembered.
+// Whether the driver offers rectangle textures; asked on the first
+// allocation that wants them and remembered. Only called with a GL context:
+// without one there is no driver to ask, and a "no" would stick.
 bool driverHasRectangleTextures() {
     if (rectangleExtension < 0) rectangleExtension = ofPlatformHasGLExtension("GL_ARB_texture_rectangle") ? 1 : 0;
     return rectangleExtension == 1;
 }
-
-// Sets GL_UNPACK_ALIGNMENT to 1 for tightly packed rows while it lives and
-// puts the previous value back when it goes.
-class UnpackAlignmentSaver {
-public:
-    UnpackAlignmentSaver() {
-        glGetIntegerv(GL_UNPACK_ALIGNMENT, &saved);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    }
-    ~UnpackAlignmentSaver() { glPixelStorei(GL_UNPACK_ALIGNMENT, saved); }
-    UnpackAlignmentSaver(const UnpackAlignmentSaver&) = delete;
-    UnpackAlignmentSaver& operator=(const UnpackAlignmentSaver&) = delete;
-
-private:
-    GLint saved = 4;
-};
 
 }  // namespace
 
@@ -70,6 +55,10 @@ void ofTexture::allocate(int w, int h, int internalFormat) {
 }
 
 void ofTexture::allocate(int w, int h, int internalFormat, bool useRectangle) {
+    if (!ofPlatformHasGLContext()) {
+        ofLog(OF_ERROR, "ofTexture - there is no GL context yet: allocate textures once the window is open. not allocating...");
+        return;
+    }
     const bool rectangle = useRectangle && driverHasRectangleTextures();
     const int storageW = rectangle ? w : ofNextPow2(w);
     const int storageH = rectangle ? h : ofNextPow2(h);
@@ -163,7 +152,7 @@ void ofTexture::loadData(const void* data, int w, int h, int format) {
 
     const GLenum target = textureData.target;
     {
-        UnpackAlignmentSaver alignment;
+        ofGraphicsInternal::PixelStoreSaver tightRows(ofGraphicsInternal::PixelStoreSaver::Unpack);
         glEnable(target);
         glBindTexture(target, textureData.textureId);
         glTexSubImage2D(target, 0, 0, 0, w, h, textureData.uploadFormat, textureData.pixelType, data);
@@ -180,6 +169,7 @@ void ofTexture::loadFromScreen(int x, int y, int w, int h) {
     textureData.uploadFormat = GL_RGB;
 
     const GLenum target = textureData.target;
+    ofGraphicsInternal::ReadFromDrawBuffer drawnPixels;
     glEnable(target);
     glBindTexture(target, textureData.textureId);
     glCopyTexSubImage2D(target, 0, 0, 0, x, ofGetHeight() - y - h, w, h);
@@ -213,10 +203,11 @@ void ofTexture::quadCorners(float w, float h, float vertices[8], float texCoords
         py1 = 0.0f;
     }
     if (ofGetRectMode() == RECT_MODE_CENTER) {
+        // Centred on the position, the grab's flip kept.
         px0 = -w / 2.0f;
-        py0 = -h / 2.0f;
         px1 = w / 2.0f;
-        py1 = h / 2.0f;
+        py0 = textureData.flipped ? h / 2.0f : -h / 2.0f;
+        py1 = -py0;
     }
 
     const float anchorX = anchorIsFraction ? w * anchor.x : anchor.x;

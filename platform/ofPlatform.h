@@ -42,7 +42,11 @@ const char* ofPlatformProgramName();
 // swap-control extension the driver offers; returns false when none is.
 bool ofPlatformSetSwapInterval(int interval);
 
-// Whether the current GL context offers the named GL extension.
+// Whether a GL context is current on this thread.
+bool ofPlatformHasGLContext();
+
+// Whether the current GL context offers the named GL extension (false
+// without a context).
 bool ofPlatformHasGLExtension(const char* name);
 
 // Writes the console colour for a console attribute word as an ANSI

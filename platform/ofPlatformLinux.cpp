@@ -153,8 +153,10 @@ bool ofPlatformSetSwapInterval(int interval) {
     return false;
 }
 
+bool ofPlatformHasGLContext() { return glXGetCurrentContext() != nullptr; }
+
 bool ofPlatformHasGLExtension(const char* name) {
-    if (glXGetCurrentContext() == nullptr) return false;
+    if (!ofPlatformHasGLContext()) return false;
     return epoxy_has_gl_extension(name);
 }
 

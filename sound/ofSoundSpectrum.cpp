@@ -54,7 +54,8 @@ float* ofSoundGetSpectrum(int nBands) {
         const int first = (band * maxBands + nBands - 1) / nBands;
         const int last = ((band + 1) * maxBands + nBands - 1) / nBands;
         float strongest = 0;
-        for (int k = first; k < last; ++k) strongest = std::max(strongest, std::hypot(bins[k].r, bins[k].i) * scale);
+        for (int k = first; k < last; ++k)
+            strongest = std::max(strongest, std::sqrt(bins[k].r * bins[k].r + bins[k].i * bins[k].i) * scale);
         bands[band] = strongest;
     }
     return bands.data();

@@ -9,6 +9,8 @@
 #include <AL/alext.h>
 
 #include <dlfcn.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -27,8 +29,10 @@ using ofSoundSystem::Client;
 enum class Mode { Closed, Device, Silent, Loopback };
 
 constexpr int defaultRate = 44100;           // the mix rate without a device to follow
-constexpr int historyFrames = 1 << 15;       // mono mix kept for the spectrum (0.7 s)
+constexpr int historyFrames = 1 << 15;       // mono mix kept for the spectrum (0.7 s; a power of two)
 constexpr int maxBlocksAhead = 16;
+constexpr int maxOutputBuffers = 64;       // blocks queued on the device at most
+constexpr int silentPeriod = 1024;         // frames a device takes at once, for the silent output
 
 std::recursive_mutex lock;                   // the mix lock
 Mode mode = Mode::Closed;                    // how the system is open
@@ -132,7 +136,7 @@ void renderBlock(int frames) {
     renderSamples(mixDevice, blockBuffer.data(), frames);
     long long frame = rendered;
     for (int i = 0; i < frames; ++i, ++frame)
-        history[frame % historyFrames] = 0.5f * (blockBuffer[2 * i] + blockBuffer[2 * i + 1]);
+        history[frame & (historyFrames - 1)] = 0.5f * (blockBuffer[2 * i] + blockBuffer[2 * i + 1]);
     rendered = frame;
     for (Client* client : clients) client->rendered(frame);
 }
@@ -154,10 +158,11 @@ Clock::duration framesToTime(double frames) {
 }
 
 // Without a device: a silent output that takes the mix in real time. The
-// mix stays blocksAhead blocks ahead of the time; when the thread wakes too
-// late to stay ahead the output would have run dry, which counts.
+// mix stays as far ahead of the time as it would of a device (blocksAhead
+// blocks and two device periods); when the thread wakes too late to stay
+// ahead the output would have run dry, which counts.
 void paceSilently() {
-    while (rendered < static_cast<long long>(blockFrames) * blocksAhead) renderBlock(blockFrames);
+    while (rendered < static_cast<long long>(blockFrames) * blocksAhead + 2 * silentPeriod) renderBlock(blockFrames);
     const Clock::time_point start = Clock::now();
     double lost = 0;  // frames the output went without
     publishHeard(0);
@@ -170,7 +175,7 @@ void paceSilently() {
         }
         publishHeard(heard);
         const int block = blockFrames;
-        const double ahead = static_cast<double>(block) * blocksAhead;
+        const double ahead = static_cast<double>(block) * blocksAhead + 2 * silentPeriod;
         while (static_cast<double>(rendered) - heard < ahead) renderBlock(block);
         const double spare = static_cast<double>(rendered) - heard - (ahead - block);
         if (!pause(framesToTime(std::max(spare, block / 4.0)))) return;
@@ -178,15 +183,22 @@ void paceSilently() {
 }
 
 // With a device: one streaming source on the output device plays the mix
-// straight to its channels, blocksAhead blocks queued.
+// straight to its channels, blocksAhead blocks queued. The thread speaks to
+// the output's context only around its own calls: rendering the mix (and
+// the clients' calls then) needs the mixer's, the process-wide current one.
 void playToDevice() {
     setThreadContext(outContext);
     ALuint source = 0;
     alGenSources(1, &source);
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSourcei(source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
-    std::vector<ALuint> buffers(maxBlocksAhead);
-    alGenBuffers(maxBlocksAhead, buffers.data());
+    // The device takes whole periods of the mix at once: the queue holds
+    // two of them besides the blocks asked for.
+    ALCint refresh = 0;
+    alcGetIntegerv(outDevice, ALC_REFRESH, 1, &refresh);
+    const int period = refresh > 0 ? rate / refresh : 1024;
+    std::vector<ALuint> buffers(maxOutputBuffers);
+    alGenBuffers(maxOutputBuffers, buffers.data());
     std::vector<ALuint> spare = buffers;
     std::deque<int> queuedFrames;  // frames of each buffer in the queue
     long long played = 0;          // frames of buffers the source has finished
@@ -205,8 +217,11 @@ void playToDevice() {
         alGetSourcei(source, AL_SOURCE_STATE, &state);
         if (started && state != AL_PLAYING) ++underrunCount;
         const int block = blockFrames;
-        while (!spare.empty() && static_cast<int>(queuedFrames.size()) < blocksAhead) {
+        const int queueBlocks = std::min(maxOutputBuffers, blocksAhead + (2 * period + block - 1) / block);
+        while (!spare.empty() && static_cast<int>(queuedFrames.size()) < queueBlocks) {
+            setThreadContext(nullptr);
             renderBlock(block);
+            setThreadContext(outContext);
             const ALuint buffer = spare.back();
             spare.pop_back();
             alBufferData(buffer, AL_FORMAT_STEREO_FLOAT32, blockBuffer.data(), block * 2 * sizeof(float), rate);
@@ -223,11 +238,16 @@ void playToDevice() {
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, 0);
     alDeleteSources(1, &source);
-    alDeleteBuffers(maxBlocksAhead, buffers.data());
+    alDeleteBuffers(maxOutputBuffers, buffers.data());
     setThreadContext(nullptr);
 }
 
 void runThread() {
+    // Audio threads ask for real-time scheduling, so that a busy machine
+    // does not make them late; where that is not allowed they run as they are.
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_RR);
+    pthread_setschedparam(pthread_self(), SCHED_RR, &param);
     if (mode == Mode::Device) playToDevice();
     else paceSilently();
 }
@@ -365,7 +385,7 @@ void heardMix(float* out, int nFrames) {
     const long long oldest = std::max<long long>(0, rendered - historyFrames);
     for (int i = 0; i < nFrames; ++i) {
         const long long frame = end - nFrames + i;
-        out[i] = (mode == Mode::Closed || frame < oldest) ? 0.0f : history[frame % historyFrames];
+        out[i] = (mode == Mode::Closed || frame < oldest) ? 0.0f : history[frame & (historyFrames - 1)];
     }
 }
 

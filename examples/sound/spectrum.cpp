@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int bandCount = 96;
+constexpr int bandCount = 64;  // bars, spaced like the octaves from 43 Hz to 22 kHz
 std::string snapshotPath;  // where to save frame 90; empty: keep running
 
 struct Spark {
@@ -35,9 +35,16 @@ public:
     }
 
     void update() override {
-        const float* spectrum = ofSoundGetSpectrum(bandCount);
-        for (int i = 0; i < bandCount; ++i) levels[i] = std::max(levels[i] * 0.88f, spectrum[i]);
-        const float newBass = (levels[0] + levels[1] + levels[2]) / 3;
+        // 512 bands of 43 Hz, gathered into bars of equal musical width.
+        const float* spectrum = ofSoundGetSpectrum(512);
+        for (int i = 0; i < bandCount; ++i) {
+            const int first = static_cast<int>(std::pow(511.0, static_cast<double>(i) / bandCount));
+            const int last = std::max(first + 1, static_cast<int>(std::pow(511.0, static_cast<double>(i + 1) / bandCount)));
+            float loudest = 0;
+            for (int b = first; b < last && b < 512; ++b) loudest = std::max(loudest, spectrum[b]);
+            levels[i] = std::max(levels[i] * 0.88f, loudest);
+        }
+        const float newBass = std::max({spectrum[1], spectrum[2], spectrum[3]});
         // A kick: the bass jumps; the sparks fly in proportion.
         const int born = static_cast<int>(std::max(0.0f, newBass - bass * 0.9f) * 400);
         bass = newBass;
@@ -60,11 +67,12 @@ public:
     void draw() override {
         const float w = static_cast<float>(ofGetWidth()), h = static_cast<float>(ofGetHeight());
         ofEnableAlphaBlending();
-        // The spectrum: loud bands tall, on a scale that shows quiet ones too.
+        // The spectrum in decibels: 60 dB from the floor to the top.
         const float barWidth = w / bandCount;
         ofFill();
         for (int i = 0; i < bandCount; ++i) {
-            const float height = std::min(h - 140, std::sqrt(levels[i]) * (h - 140) * 1.4f);
+            const float db = 20 * std::log10(levels[i] + 1e-6f);
+            const float height = (h - 140) * ofClamp((db + 60) / 60, 0, 1);
             ofSetColor(ofColor::fromHsb(170.0f + 110.0f * i / bandCount, 200, 255, 220));
             ofRect(i * barWidth + 1, h - 110 - height, barWidth - 2, height);
         }

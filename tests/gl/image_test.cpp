@@ -4,6 +4,7 @@
 #include "glint.h"
 #include "support/capture.h"
 #include "support/pixels.h"
+#include "support/scene.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
@@ -17,6 +18,10 @@
 
 namespace {
 
+using glintTest::kBlue;
+using glintTest::kGreen;
+using glintTest::kRed;
+using glintTest::kWhite;
 using glintTest::Rgb;
 
 // An image that lets the tests look at its pixel record.
@@ -53,20 +58,14 @@ void putColour(BYTE* at, Rgb c, int alpha = -1) {
     if (alpha >= 0) at[FI_RGBA_ALPHA] = static_cast<BYTE>(alpha);
 }
 
-constexpr Rgb kRed{255, 0, 0};
-constexpr Rgb kGreen{0, 255, 0};
-constexpr Rgb kBlue{0, 0, 255};
-constexpr Rgb kWhite{255, 255, 255};
-
-class ImageTest : public ::testing::Test {
+class ImageTest : public glintTest::BlankWindowTest {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/glint-image-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
         ofSetDataPathRoot(dir + "/");
-        glintTest::clearWindow(0, 0, 0);
-        ofSetColor(255, 255, 255);
+        BlankWindowTest::SetUp();
     }
 
     void TearDown() override {
@@ -121,10 +120,7 @@ TEST_F(ImageTest, ThirtyTwoBitPngKeepsAlphaInRgbaOrder) {
     EXPECT_EQ(data.uploadFormat, GL_RGBA);
     EXPECT_EQ(data.width, 2.0f);
 
-    ofDisableTextureEdgeInset();
-    image.getTextureReference().setFilters(GL_NEAREST, GL_NEAREST);
-    image.draw(0, 0, 40, 20);
-    ofEnableTextureEdgeInset();
+    glintTest::drawTexelExact(image.getTextureReference(), 0, 0, 40, 20);
     EXPECT_PIXEL_NEAR(30, 10, 250, 128, 0, 0);
 }
 
@@ -275,10 +271,7 @@ TEST_F(ImageTest, TopRowComesFirstAndIsDrawnAtTheTop) {
     InspectableImage image;
     ASSERT_TRUE(image.loadImage("four.png"));
     EXPECT_EQ(bytesOf(image), (std::vector<unsigned char>{255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}));
-    image.getTextureReference().setFilters(GL_NEAREST, GL_NEAREST);
-    ofDisableTextureEdgeInset();
-    image.draw(0, 0, 40, 40);
-    ofEnableTextureEdgeInset();
+    glintTest::drawTexelExact(image.getTextureReference(), 0, 0, 40, 40);
     EXPECT_PIXEL_NEAR(10, 10, 255, 0, 0, 0);
     EXPECT_PIXEL_NEAR(30, 10, 0, 255, 0, 0);
     EXPECT_PIXEL_NEAR(10, 30, 0, 0, 255, 0);
@@ -333,10 +326,7 @@ TEST_F(ImageTest, UnreadableFilesFailAndKeepThePreviousPicture) {
         EXPECT_EQ(image.imageType, IMAGE_TYPE_COLOR);
         EXPECT_EQ(image.getTextureReference().textureData.textureId, textureId);
     }
-    image.getTextureReference().setFilters(GL_NEAREST, GL_NEAREST);
-    ofDisableTextureEdgeInset();
-    image.draw(0, 0, 40, 40);
-    ofEnableTextureEdgeInset();
+    glintTest::drawTexelExact(image.getTextureReference(), 0, 0, 40, 40);
     EXPECT_PIXEL_NEAR(10, 10, 255, 0, 0, 0);
     EXPECT_PIXEL_NEAR(30, 30, 255, 255, 255, 0);
 }
@@ -515,23 +505,31 @@ TEST_F(ImageTest, SaveAdaptsDepthsTheFormatCannotStore) {
     EXPECT_EQ(bytesOf(reread), levels);
 }
 
-TEST_F(ImageTest, SaveToAnUnknownOrReadOnlyFormatWritesNothing) {
+// Whatever keeps a file from being written, nothing is written and the
+// error line says why.
+TEST_F(ImageTest, SaveThatWritesNothingSaysWhy) {
     InspectableImage image;
     const std::vector<unsigned char> bytes(12, 9);
     image.setFromPixels(bytes.data(), 2, 2, IMAGE_TYPE_COLOR);
-    for (const char* name : {"picture.unknown", "picture.pcx", "noextension"}) {
-        const std::string out = glintTest::capturedStdout([&] { image.saveImage(name); });
-        EXPECT_EQ(out, "");
-        EXPECT_FALSE(std::filesystem::exists(path(name))) << name;
+    std::filesystem::create_directory(path("taken.png"));
+    writeBytes("plain", "not a folder");
+    const struct {
+        const char* name;
+        std::string reason;
+    } cases[] = {
+        {"picture.unknown", "no image format is known by the extension .unknown"},
+        {"picture.pcx", "FreeImage can't write the PCX format"},
+        {"noextension", "the name has no extension to choose an image format by"},
+        {"no/such/folder.png", "the folder " + path("no/such") + " does not exist"},
+        {"plain/inside.png", path("plain") + " is not a folder"},
+        {"taken.png", "a folder of that name is in the way"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = glintTest::capturedStdout([&] { image.saveImage(c.name); });
+        EXPECT_EQ(out, "OF_ERROR: ofImage::saveImage - could not write " + path(c.name) + ": " + c.reason + "\n");
+        EXPECT_FALSE(std::filesystem::is_regular_file(path(c.name)));
     }
-}
-
-TEST_F(ImageTest, SaveIntoAMissingFolderLogsAnError) {
-    InspectableImage image;
-    const std::vector<unsigned char> bytes(12, 9);
-    image.setFromPixels(bytes.data(), 2, 2, IMAGE_TYPE_COLOR);
-    const std::string out = glintTest::capturedStdout([&] { image.saveImage("no/such/folder.png"); });
-    EXPECT_EQ(out, "OF_ERROR: ofImage::saveImage - could not write " + path("no/such/folder.png") + "\n");
 }
 
 TEST_F(ImageTest, ResizeRescalesPixelsAndTexture) {
@@ -748,6 +746,222 @@ TEST_F(ImageTest, CopiesHaveTheirOwnPixelsAndTexture) {
     copy = original;
     EXPECT_EQ(copy.imageType, IMAGE_TYPE_UNDEFINED);
     EXPECT_EQ(copy.getPixels(), nullptr);
+}
+
+// A failed load is quiet at the usual threshold and says where and why at
+// OF_VERBOSE.
+TEST_F(ImageTest, FailedLoadSaysWhyAtVerbose) {
+    writeBytes("junk.png", std::string(300, 'j'));
+    std::filesystem::create_directory(path("folder.png"));
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"missing.png", "No such file or directory"},
+        {"folder.png", "it is a folder"},
+        {"junk.png", "FreeImage could not decode it as PNG"},
+        {"notes.txt", "neither its contents nor its name tell an image format"},
+    };
+    writeBytes("notes.txt", "plain text");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InspectableImage image;
+        EXPECT_EQ(glintTest::capturedStdout([&] { EXPECT_FALSE(image.loadImage(c.name)); }), "");
+        ofSetLogLevel(OF_VERBOSE);
+        const std::string out = glintTest::capturedStdout([&] { EXPECT_FALSE(image.loadImage(c.name)); });
+        ofSetLogLevel(OF_WARNING);
+        EXPECT_EQ(out, "OF_VERBOSE: ofImage::loadImage - could not load " + path(c.name) + ": " + c.reason + "\n");
+    }
+}
+
+// Only 8-bit greys whose levels rise with brightness are kept byte for
+// byte; min-is-white greys are turned round, and palettes with a
+// transparent entry keep it as alpha.
+TEST_F(ImageTest, MinIsWhiteGreysAndTransparentPalettesLoadAsTheyLook) {
+    {  // WhiteIsZero TIFF: index 0 is white, index 200 is grey 55
+        FIBITMAP* b = FreeImage_Allocate(2, 1, 8);
+        RGBQUAD* pal = FreeImage_GetPalette(b);
+        for (int i = 0; i < 256; ++i) pal[i].rgbRed = pal[i].rgbGreen = pal[i].rgbBlue = static_cast<BYTE>(255 - i);
+        rowOf(b, 0)[0] = 0, rowOf(b, 0)[1] = 200;
+        write(b, FIF_TIFF, "white-is-zero.tif");
+        FIBITMAP* check = FreeImage_Load(FIF_TIFF, path("white-is-zero.tif").c_str(), 0);
+        ASSERT_EQ(FreeImage_GetColorType(check), FIC_MINISWHITE);
+        FreeImage_Unload(check);
+    }
+    for (const auto& [fif, name] : {std::pair<FREE_IMAGE_FORMAT, const char*>{FIF_PNG, "trns.png"}, {FIF_GIF, "transparent.gif"}}) {
+        FIBITMAP* b = FreeImage_Allocate(2, 1, 8);
+        RGBQUAD* pal = FreeImage_GetPalette(b);
+        pal[0].rgbRed = 10, pal[0].rgbGreen = 20, pal[0].rgbBlue = 30;
+        pal[1].rgbRed = 200, pal[1].rgbGreen = 100, pal[1].rgbBlue = 50;
+        BYTE alpha[2] = {0, 255};
+        FreeImage_SetTransparencyTable(b, alpha, 2);
+        rowOf(b, 0)[0] = 0, rowOf(b, 0)[1] = 1;
+        write(b, fif, name);
+    }
+    const struct {
+        const char* file;
+        int imageType;
+        std::vector<int> left;
+        std::vector<int> right;
+    } cases[] = {
+        {"white-is-zero.tif", IMAGE_TYPE_GRAYSCALE, {255}, {55}},
+        {"trns.png", IMAGE_TYPE_COLOR_ALPHA, {10, 20, 30, 0}, {200, 100, 50, 255}},
+        {"transparent.gif", IMAGE_TYPE_COLOR_ALPHA, {10, 20, 30, 0}, {200, 100, 50, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        InspectableImage image;
+        ASSERT_TRUE(image.loadImage(c.file));
+        EXPECT_EQ(image.imageType, c.imageType);
+        EXPECT_EQ(pixelOf(image, 0, 0), c.left);
+        EXPECT_EQ(pixelOf(image, 1, 0), c.right);
+        EXPECT_EQ(image.getTextureReference().textureData.uploadFormat, image.pix().glFormat);
+    }
+}
+
+// A new picture is black: over freed memory full of old bytes, and over a
+// picture of the same size that is reused.
+TEST_F(ImageTest, AllocatedPicturesStartBlack) {
+    for (int type = 0; type < 3; ++type) {
+        for (bool reuse : {false, true}) {
+            SCOPED_TRACE(std::to_string(type) + (reuse ? " reused" : " fresh"));
+            const size_t bytes = 16 * 16 * static_cast<size_t>(type == 0 ? 1 : type == 1 ? 3 : 4);
+            InspectableImage image;
+            if (reuse) {
+                const std::vector<unsigned char> old(bytes, 0xAB);
+                image.setFromPixels(old.data(), 16, 16, type);
+            } else {
+                unsigned char* planted = new unsigned char[bytes];
+                std::memset(planted, 0xAB, bytes);
+                delete[] planted;
+            }
+            image.allocate(16, 16, type);
+            EXPECT_EQ(bytesOf(image), std::vector<unsigned char>(bytes, 0));
+            glintTest::clearWindow(255, 255, 255);
+            image.draw(0, 0);
+            EXPECT_PIXEL_NEAR(8, 8, 0, 0, 0, 0);
+        }
+    }
+}
+
+// After clear the old picture is gone, also when the texture was switched
+// off before: it must not come back with the switch.
+TEST_F(ImageTest, ClearWithTheTextureOffForgetsThePicture) {
+    InspectableImage image;
+    const std::vector<unsigned char> red = glintTest::solidRgb(8, 8, kRed);
+    image.setFromPixels(red.data(), 8, 8, IMAGE_TYPE_COLOR);
+    const unsigned int name = image.getTextureReference().textureData.textureId;
+    image.setUseTexture(false);
+    image.clear();
+    EXPECT_TRUE(image.usesTexture());
+    EXPECT_FALSE(image.getTextureReference().isAllocated());
+    EXPECT_FALSE(glIsTexture(name));
+    // An empty texture draws an untextured quad in the current colour.
+    image.draw(0, 0, 40, 40);
+    EXPECT_PIXEL_NEAR(20, 20, 255, 255, 255, 0);
+}
+
+// Grey captures hold the luminance of the window's colours, weighed as
+// setImageType weighs them, not GL's clamped sum of red, green and blue.
+TEST_F(ImageTest, GreyCaptureWeighsTheColours) {
+    const Rgb colours[] = {{100, 100, 100}, kRed, kBlue, {30, 200, 90}};
+    for (int i = 0; i < 4; ++i) glintTest::rawBlock(10.0f * i, 0, 10, 10, colours[i]);
+    InspectableImage colour;
+    colour.captureScreen(0, 0, 40, 10);
+    colour.setImageType(IMAGE_TYPE_GRAYSCALE);
+    InspectableImage grey;
+    grey.allocate(40, 10, IMAGE_TYPE_GRAYSCALE);
+    grey.captureScreen(0, 0, 40, 10);
+    EXPECT_EQ(grey.imageType, IMAGE_TYPE_GRAYSCALE);
+    EXPECT_EQ(bytesOf(grey), bytesOf(colour));
+    EXPECT_EQ(pixelOf(grey, 5, 5), std::vector<int>{100});
+    EXPECT_EQ(grey.getTextureReference().textureData.uploadFormat, GL_LUMINANCE);
+}
+
+// Captures come from the buffer being drawn into: without auto-clear that
+// is the front buffer. The read buffer is put back afterwards.
+TEST_F(ImageTest, CaptureReadsTheBufferBeingDrawnInto) {
+    for (GLenum drawBuffer : {GL_FRONT, GL_BACK}) {
+        SCOPED_TRACE(drawBuffer == GL_FRONT ? "front" : "back");
+        glDrawBuffer(drawBuffer);
+        glReadBuffer(drawBuffer == GL_FRONT ? GL_BACK : GL_FRONT);
+        glintTest::clearWindow(0, 0, 0);
+        glintTest::rawBlock(0, 0, 8, 8, Rgb{10, 200, 30});
+        InspectableImage image;
+        image.captureScreen(0, 0, 8, 8);
+        ofTexture texture;
+        texture.allocate(8, 8, GL_RGB, false);
+        texture.loadFromScreen(0, 0, 8, 8);
+        GLint readBuffer = 0;
+        glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+        EXPECT_EQ(readBuffer, drawBuffer == GL_FRONT ? GL_BACK : GL_FRONT);
+        glDrawBuffer(GL_BACK);
+        glReadBuffer(GL_BACK);
+        EXPECT_EQ(pixelOf(image, 4, 4), (std::vector<int>{10, 200, 30}));
+        glintTest::clearWindow(0, 0, 0);
+        ofSetColor(255, 255, 255);
+        texture.draw(20, 0);
+        EXPECT_PIXEL_NEAR(24, 4, 10, 200, 30, 0);
+    }
+}
+
+// Whatever pack and unpack layout a sketch leaves set, captures and uploads
+// read and write tight rows, and the sketch's settings are put back.
+TEST_F(ImageTest, CaptureAndUploadIgnoreTheCallersPixelStore) {
+    const GLenum pack[] = {GL_PACK_ROW_LENGTH, GL_PACK_SKIP_PIXELS, GL_PACK_SKIP_ROWS, GL_PACK_ALIGNMENT};
+    const GLenum unpack[] = {GL_UNPACK_ROW_LENGTH, GL_UNPACK_SKIP_PIXELS, GL_UNPACK_SKIP_ROWS, GL_UNPACK_ALIGNMENT};
+    // Rows of 8 pixels with skips, all inside the 16 x 16 buffers, so a
+    // transfer that follows them is wrong without running past the end.
+    const GLint layout[] = {8, 1, 2, 8};
+    for (int i = 0; i < 4; ++i) {
+        glPixelStorei(pack[i], layout[i]);
+        glPixelStorei(unpack[i], layout[i]);
+    }
+    glintTest::rawBlock(0, 0, 16, 8, kRed);
+    glintTest::rawBlock(0, 8, 16, 8, kBlue);
+    InspectableImage image;
+    image.captureScreen(0, 0, 16, 16);
+    std::vector<int> seen;
+    for (int y : {0, 7, 8, 15}) {
+        for (int x : {0, 15}) {
+            const std::vector<int> p = pixelOf(image, x, y);
+            seen.insert(seen.end(), p.begin(), p.end());
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<int>{255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0,
+                                      0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255}));
+    for (int i = 0; i < 4; ++i) {
+        GLint value = 0;
+        glGetIntegerv(pack[i], &value);
+        EXPECT_EQ(value, layout[i]) << "pack parameter " << i;
+        glGetIntegerv(unpack[i], &value);
+        EXPECT_EQ(value, layout[i]) << "unpack parameter " << i;
+        // GL's defaults again, for the read-back below.
+        glPixelStorei(pack[i], i == 3 ? 4 : 0);
+        glPixelStorei(unpack[i], i == 3 ? 4 : 0);
+    }
+    // The texture got the same picture, uploaded under the same settings.
+    glintTest::clearWindow(0, 0, 0);
+    ofSetColor(255, 255, 255);
+    glintTest::drawTexelExact(image.getTextureReference(), 0, 0, 16, 16);
+    EXPECT_PIXEL_NEAR(15, 0, 255, 0, 0, 0);
+    EXPECT_PIXEL_NEAR(0, 8, 0, 0, 255, 0);
+    EXPECT_PIXEL_NEAR(15, 15, 0, 0, 255, 0);
+}
+
+// A texture the driver can't have is said once; the image's upload that
+// can't follow adds no second line.
+TEST_F(ImageTest, RefusedTextureStorageIsOneErrorLine) {
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    ofDisableRectangleTextures();
+    InspectableImage image;
+    const std::string out = glintTest::capturedStdout([&] { image.allocate(limit + 1, 1, IMAGE_TYPE_GRAYSCALE); });
+    ofEnableRectangleTextures();
+    EXPECT_EQ(out, "OF_ERROR: ofTexture - " + std::to_string(limit + 1) + " x 1 is beyond the texture size limit of " +
+                       std::to_string(limit) + ". not allocating...\n");
+    EXPECT_EQ(image.width, limit + 1);
+    EXPECT_FALSE(image.getTextureReference().isAllocated());
 }
 
 }  // namespace

@@ -2,22 +2,13 @@
 // background rule and the pixel projection, read back from the framebuffer.
 #include "glint.h"
 #include "support/pixels.h"
+#include "support/scene.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Draws a w x h block of colour at window pixel (x, y) with raw GL, so the
-// projection is tested without the shape functions.
-void rawBlock(float x, float y, float w, float h, float r, float g, float b) {
-    glColor4f(r, g, b, 1.0f);
-    glBegin(GL_QUADS);
-    glVertex2f(x, y);
-    glVertex2f(x + w, y);
-    glVertex2f(x + w, y + h);
-    glVertex2f(x, y + h);
-    glEnd();
-}
+using glintTest::rawBlock;
 
 TEST(Screen, WindowHasRequestedSizeAndDefaultsMatchDrawingState) {
     EXPECT_EQ(ofGetWidth(), 1024);
@@ -81,9 +72,9 @@ TEST(Screen, BackgroundFromAGreyOrAColour) {
 
 TEST(Screen, ProjectionPutsOriginTopLeftWithOneUnitPerPixel) {
     glintTest::clearWindow(0, 0, 0);
-    rawBlock(0, 0, 1, 1, 1, 0, 0);
-    rawBlock(1023, 767, 1, 1, 0, 1, 0);
-    rawBlock(100, 200, 10, 20, 0, 0, 1);
+    rawBlock(0, 0, 1, 1, glintTest::kRed);
+    rawBlock(1023, 767, 1, 1, glintTest::kGreen);
+    rawBlock(100, 200, 10, 20, glintTest::kBlue);
     EXPECT_PIXEL_NEAR(0, 0, 255, 0, 0, 0);
     EXPECT_PIXEL_NEAR(1, 0, 0, 0, 0, 0);
     EXPECT_PIXEL_NEAR(0, 1, 0, 0, 0, 0);

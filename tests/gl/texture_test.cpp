@@ -5,6 +5,7 @@
 #include "platform/ofPlatform.h"
 #include "support/capture.h"
 #include "support/pixels.h"
+#include "support/scene.h"
 
 #include <gtest/gtest.h>
 
@@ -13,51 +14,16 @@
 
 namespace {
 
+using glintTest::kBlue;
+using glintTest::kGreen;
+using glintTest::kRed;
+using glintTest::kWhite;
 using glintTest::Rgb;
+using glintTest::solidRgb;
+using glintTest::twoBandsRgb;
 
-// w x h RGB bytes of one colour.
-std::vector<unsigned char> solidRgb(int w, int h, Rgb colour) {
-    std::vector<unsigned char> bytes;
-    for (int i = 0; i < w * h; ++i) {
-        bytes.push_back(static_cast<unsigned char>(colour.r));
-        bytes.push_back(static_cast<unsigned char>(colour.g));
-        bytes.push_back(static_cast<unsigned char>(colour.b));
-    }
-    return bytes;
-}
-
-// w x h RGB bytes, the top half one colour and the bottom half another.
-std::vector<unsigned char> twoBandsRgb(int w, int h, Rgb top, Rgb bottom) {
-    std::vector<unsigned char> bytes = solidRgb(w, h / 2, top);
-    const std::vector<unsigned char> rest = solidRgb(w, h - h / 2, bottom);
-    bytes.insert(bytes.end(), rest.begin(), rest.end());
-    return bytes;
-}
-
-// Draws a w x h block of colour with raw GL at window pixel (x, y).
-void rawBlock(float x, float y, float w, float h, Rgb colour) {
-    glColor3ub(static_cast<GLubyte>(colour.r), static_cast<GLubyte>(colour.g), static_cast<GLubyte>(colour.b));
-    glBegin(GL_QUADS);
-    glVertex2f(x, y);
-    glVertex2f(x + w, y);
-    glVertex2f(x + w, y + h);
-    glVertex2f(x, y + h);
-    glEnd();
-}
-
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kRed{255, 0, 0};
-constexpr Rgb kGreen{0, 255, 0};
-constexpr Rgb kBlue{0, 0, 255};
-
-class TextureTest : public ::testing::Test {
+class TextureTest : public glintTest::BlankWindowTest {
 protected:
-    void SetUp() override {
-        glintTest::clearWindow(0, 0, 0);
-        ofSetColor(255, 255, 255);
-    }
-
     // A texture of one colour, w x h, with nearest filtering so pixels read back exactly.
     void makeSolid(ofTexture& texture, int w, int h, Rgb colour, bool useRectangle = false) {
         texture.allocate(w, h, GL_RGB, useRectangle);
@@ -513,9 +479,7 @@ TEST_F(TextureTest, UploadRestoresTheUnpackAlignment) {
     GLint alignment = 0;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     EXPECT_EQ(alignment, 8);
-    ofDisableTextureEdgeInset();
-    texture.draw(0, 0, 30, 30);
-    ofEnableTextureEdgeInset();
+    glintTest::drawTexelExact(texture, 0, 0, 30, 30);
     EXPECT_PIXEL_NEAR(5, 5, 255, 0, 0, 0);
     EXPECT_PIXEL_NEAR(5, 15, 0, 255, 0, 0);
     EXPECT_PIXEL_NEAR(5, 25, 0, 0, 255, 0);
@@ -541,16 +505,16 @@ TEST_F(TextureTest, FloatInternalFormatsUploadFloats) {
     texture.setFilters(GL_NEAREST, GL_NEAREST);
     const float texels[] = {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.5f, 1.0f, 1.0f};
     texture.loadData(texels, 2, 1, GL_RGBA);
-    ofDisableTextureEdgeInset();
-    texture.draw(0, 0, 40, 20);
-    ofEnableTextureEdgeInset();
+    glintTest::drawTexelExact(texture, 0, 0, 40, 20);
     EXPECT_PIXEL_NEAR(10, 10, 255, 0, 0, 0);
     EXPECT_PIXEL_NEAR(30, 10, 0, 128, 255, 1);
 }
 
+// A grab (red above blue on screen) drawn centred on (300, 300), alone and
+// through drawQuads, in both rectangle modes, shows red above blue.
 TEST_F(TextureTest, ScreenGrabIsDrawnUpright) {
-    rawBlock(100, 100, 40, 20, kRed);
-    rawBlock(100, 120, 40, 20, kBlue);
+    glintTest::rawBlock(100, 100, 40, 20, kRed);
+    glintTest::rawBlock(100, 120, 40, 20, kBlue);
     ofTexture texture;
     texture.allocate(40, 40, GL_RGB, false);
     texture.loadFromScreen(100, 100, 40, 40);
@@ -558,11 +522,20 @@ TEST_F(TextureTest, ScreenGrabIsDrawnUpright) {
     EXPECT_EQ(texture.textureData.uploadFormat, GL_RGB);
     EXPECT_FLOAT_EQ(texture.textureData.maxS, 40.0f / 64.0f);
 
-    glintTest::clearWindow(0, 0, 0);
     ofSetColor(255, 255, 255);
-    texture.draw(300, 300);
-    EXPECT_PIXEL_NEAR(320, 305, 255, 0, 0, 0);
-    EXPECT_PIXEL_NEAR(320, 335, 0, 0, 255, 0);
+    for (int mode : {RECT_MODE_CORNER, RECT_MODE_CENTER}) {
+        for (bool batched : {false, true}) {
+            SCOPED_TRACE(std::string(mode == RECT_MODE_CENTER ? "centre" : "corner") + (batched ? ", drawQuads" : ", draw"));
+            glintTest::clearWindow(0, 0, 0);
+            ofSetRectMode(mode);
+            const float at = mode == RECT_MODE_CENTER ? 300.0f : 280.0f;
+            const ofDrawQuad quad{at, at, 40, 40, 255, 255, 255, 255};
+            batched ? texture.drawQuads(&quad, 1) : texture.draw(at, at);
+            EXPECT_PIXEL_NEAR(300, 285, 255, 0, 0, 0);
+            EXPECT_PIXEL_NEAR(300, 315, 0, 0, 255, 0);
+        }
+    }
+    ofSetRectMode(RECT_MODE_CORNER);
 }
 
 TEST_F(TextureTest, RefusedScreenGrabLeavesThePictureUpright) {

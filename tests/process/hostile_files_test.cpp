@@ -51,11 +51,10 @@ enum class Panel { Shown, Hidden };
 // What the program writes on standard output.
 const char* const nothing = "";
 const char* const spriteWarning = "OF_WARNING: ofImage - getTextureReference - texture is not allocated\n";
-// The texture refuses storage beyond the GL limit; the upload into no
-// storage is refused in turn, and the sprite's texture is not allocated.
+// The texture refuses storage beyond the GL limit, once: no upload is
+// tried, and the sprite's texture is not allocated.
 const char* const beyondTextureLimit =
     "OF_ERROR: ofTexture - 65536 x 1 is beyond the texture size limit of 16384. not allocating...\n"
-    "OF_ERROR: image data too big for allocated texture. not uploading...\n"
     "OF_WARNING: ofImage - getTextureReference - texture is not allocated\n";
 
 struct HostileCase {
