@@ -34,7 +34,7 @@ constexpr float panelMargin = 10.0f;
 constexpr float panelWidth = panelTextWidth + panelMargin;
 constexpr int panelAlpha = 230;
 constexpr int promptGrey = 170;
-const char* const prompt = "Press any key to hide this message";
+const std::string prompt = "Press any key to hide this message";
 
 // The most readme entries kept. An entry costs a string (32 bytes) even when
 // its line is empty, so a file of newlines would cost 32 times its size;
@@ -109,12 +109,13 @@ void testApp::draw() {
     ofSetColor(255, 255, 255, 255);
     ofNoFill();
     ofRect(-panelMargin, -panelMargin, panelWidth, textHeight + panelMargin);
-    // The lines as ofDrawBitmapString draws them one by one, at 12 * i + 12;
-    // those outside the window are skipped, so a long readme costs no more
-    // than a windowful.
-    ofDrawBitmapStringLines(readmeLines.data(), n, 0.0f, static_cast<float>(lineHeight), static_cast<float>(lineHeight));
+    // The lines as ofDrawBitmapString draws them one by one, at 12 * i + 12,
+    // pixel for pixel; those outside the window are skipped, and the text
+    // is kept as a texture while nothing moves or changes it, so a long
+    // readme costs no more than a short one and a short one next to nothing.
+    readmeText.draw(readmeLines.data(), n, 0.0f, static_cast<float>(lineHeight), static_cast<float>(lineHeight));
     ofSetColor(promptGrey, promptGrey, promptGrey, 255);
-    ofDrawBitmapString(prompt, 0.0f, static_cast<float>(lineHeight * n + lineHeight));
+    promptText.draw(&prompt, 1, 0.0f, static_cast<float>(lineHeight * n + lineHeight), 0.0f);
     ofDisableAlphaBlending();
     ofPopMatrix();
 }

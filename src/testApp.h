@@ -5,6 +5,7 @@
 
 #include "ParticleEmitter.h"
 #include "glint.h"
+#include "graphics/ofBitmapStringLayer.h"
 
 #include <memory>
 #include <string>
@@ -42,4 +43,8 @@ public:
 
 private:
     void readReadme();
+
+    // The panel's text, kept as textures while the lines and the window stay as they are.
+    ofBitmapStringLayer readmeText;
+    ofBitmapStringLayer promptText;
 };

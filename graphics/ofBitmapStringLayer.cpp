@@ -1,0 +1,302 @@
+// A block of bitmap text lines kept as a texture: the lines are drawn with
+// glBitmap into a framebuffer object once, and the coverage read back
+// becomes an alpha texture drawn as one pixel-aligned quad per frame.
+// libepoxy's headers must come before any other GL header.
+#include <epoxy/gl.h>
+
+#include "graphics/ofBitmapStringLayer.h"
+
+#include "frame/ofAppRunner.h"
+#include "graphics/ofBitmapFont.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Texture targets any of which, enabled, would texture glBitmap's fragments too.
+const GLenum textureTargets[] = {GL_TEXTURE_1D, GL_TEXTURE_2D, GL_TEXTURE_3D, GL_TEXTURE_CUBE_MAP,
+                                 GL_TEXTURE_RECTANGLE};
+
+// Per-fragment and per-vertex state under which a textured quad and
+// glBitmap would not colour the same pixels alike.
+const GLenum bitmapOnlyState[] = {GL_LIGHTING,     GL_FOG,          GL_DEPTH_TEST,  GL_STENCIL_TEST,
+                                  GL_ALPHA_TEST,   GL_CLIP_PLANE0,  GL_CLIP_PLANE1, GL_CLIP_PLANE2,
+                                  GL_CLIP_PLANE3,  GL_CLIP_PLANE4,  GL_CLIP_PLANE5};
+
+// Rows of the mask taken together as one quad of the texture.
+constexpr int bandRows = 6;
+
+bool sameFloats(const GLfloat* a, const GLfloat* b, int n) { return std::memcmp(a, b, sizeof(GLfloat) * n) == 0; }
+
+}  // namespace
+
+ofBitmapStringLayer::~ofBitmapStringLayer() { clear(); }
+
+void ofBitmapStringLayer::clear() {
+    if (texture != 0) {
+        glDeleteTextures(1, &texture);
+        texture = 0;
+    }
+    valid = false;
+    lineByLine = false;
+    made = Key();
+    bands.clear();
+}
+
+bool ofBitmapStringLayer::quadMatchesBitmaps() const {
+    for (const GLenum target : textureTargets) {
+        if (glIsEnabled(target)) return false;
+    }
+    for (const GLenum state : bitmapOnlyState) {
+        if (glIsEnabled(state)) return false;
+    }
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    GLint renderMode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &renderMode);
+    GLfloat color[4] = {};
+    glGetFloatv(GL_CURRENT_COLOR, color);
+    // A quad's fragments of alpha 0 are dropped by the alpha test that
+    // stands for the bitmap's holes; a bitmap's are drawn.
+    return program == 0 && renderMode == GL_RENDER && color[3] > 0.0f;
+}
+
+void ofBitmapStringLayer::draw(const std::string* lines, int count, float x, float y, float lineStep) {
+    if (framebuffers < 0) {
+        framebuffers = (epoxy_gl_version() >= 30 || epoxy_has_gl_extension("GL_ARB_framebuffer_object")) ? 1 : 0;
+    }
+    if (framebuffers == 0 || count <= 0 || !quadMatchesBitmaps()) {
+        ofDrawBitmapStringLines(lines, count, x, y, lineStep);
+        return;
+    }
+
+    Key key;
+    glGetFloatv(GL_MODELVIEW_MATRIX, key.modelview);
+    glGetFloatv(GL_PROJECTION_MATRIX, key.projection);
+    glGetIntegerv(GL_VIEWPORT, key.viewport);
+    key.depthClamp = glIsEnabled(GL_DEPTH_CLAMP);
+    key.x = x;
+    key.y = y;
+    key.lineStep = lineStep;
+    if (key.viewport[2] <= 0 || key.viewport[3] <= 0) {
+        ofDrawBitmapStringLines(lines, count, x, y, lineStep);
+        return;
+    }
+    ofBitmapStringLinesInView(x, y, lineStep, count, key.first, key.end);
+
+    bool same = valid && sameFloats(key.modelview, made.modelview, 16) &&
+                sameFloats(key.projection, made.projection, 16) &&
+                std::equal(key.viewport, key.viewport + 4, made.viewport) && key.depthClamp == made.depthClamp &&
+                key.x == made.x && key.y == made.y && key.lineStep == made.lineStep && key.first == made.first &&
+                key.end == made.end;
+    for (int i = key.first; same && i < key.end; ++i) same = lines[i] == made.shown[i - key.first];
+
+    if (!same) {
+        key.shown.assign(lines + key.first, lines + key.end);
+        if (!remake(key)) {
+            clear();
+            ofDrawBitmapStringLines(lines, count, x, y, lineStep);
+            return;
+        }
+        made = std::move(key);
+        valid = true;
+    }
+    if (lineByLine) {
+        ofDrawBitmapStringLines(lines, count, x, y, lineStep);
+    } else if (texture != 0) {
+        drawQuad(maskSize[0], maskSize[1]);
+    }
+}
+
+bool ofBitmapStringLayer::remake(const Key& key) {
+    ++remakes;
+    lineByLine = false;
+    bands.clear();
+    if (texture != 0) {
+        glDeleteTextures(1, &texture);
+        texture = 0;
+    }
+    // The mask covers the window and whatever the viewport reaches beyond
+    // it: glyphs are not clipped to the viewport, only to the window.
+    const int maskWidth = std::max({1, ofGetWidth(), key.viewport[0] + key.viewport[2]});
+    const int maskHeight = std::max({1, ofGetHeight(), key.viewport[1] + key.viewport[3]});
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &limit);
+    if (maskWidth > limit || maskHeight > limit) return false;
+
+    GLint drawFramebuffer = 0;
+    GLint readFramebuffer = 0;
+    GLint renderbuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
+    GLuint framebuffer = 0;
+    GLuint coverage = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(1, &coverage);
+    glBindRenderbuffer(GL_RENDERBUFFER, coverage);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_R8, maskWidth, maskHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, coverage);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+
+    std::vector<unsigned char> mask;
+    if (complete) {
+        // The same ofDrawBitmapString calls as the window would get, under
+        // the same matrices and viewport; only what colours a fragment
+        // differs: no scissor, and each set bit adds one to its pixel, so
+        // that pixels set by two lines show.
+        glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_COLOR_LOGIC_OP);
+        glDisable(GL_DITHER);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColor4f(1.0f / 255.0f, 1.0f / 255.0f, 1.0f / 255.0f, 1.0f);
+        for (int i = key.first; i < key.end; ++i) {
+            ofDrawBitmapString(key.shown[i - key.first], key.x, key.y + static_cast<float>(i) * key.lineStep);
+        }
+        mask.resize(static_cast<size_t>(maskWidth) * maskHeight);
+        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+        glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+        glReadPixels(0, 0, maskWidth, maskHeight, GL_RED, GL_UNSIGNED_BYTE, mask.data());
+        glPopClientAttrib();
+    }
+    // Back to the caller's framebuffer before the attributes come back:
+    // its draw buffer is among them.
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+    if (complete) glPopAttrib();
+    glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(renderbuffer));
+    glDeleteRenderbuffers(1, &coverage);
+    glDeleteFramebuffers(1, &framebuffer);
+    if (!complete) return false;
+
+    // A pixel drawn twice is blended twice, which one quad cannot repeat:
+    // such text is drawn line by line (lines that close only come from
+    // scaling the text down or a line step under the glyph height).
+    lineByLine = std::any_of(mask.begin(), mask.end(), [](unsigned char v) { return v > 1; });
+    if (lineByLine) return true;
+
+    // Only the rectangle holding set pixels becomes the texture, and only
+    // bands of rows around their set pixels are drawn of it: lines of
+    // different lengths leave much of the rectangle empty.
+    bands.clear();
+    int x0 = maskWidth;
+    int y0 = maskHeight;
+    int x1 = -1;
+    int y1 = -1;
+    for (int bandStart = 0; bandStart < maskHeight; bandStart += bandRows) {
+        Band band{maskWidth, bandStart, -1, std::min(maskHeight, bandStart + bandRows) - 1};
+        for (int row = bandStart; row <= band.y1; ++row) {
+            const unsigned char* line = &mask[static_cast<size_t>(row) * maskWidth];
+            int first = 0;
+            while (first < maskWidth && line[first] == 0) ++first;
+            if (first == maskWidth) continue;
+            int last = maskWidth - 1;
+            while (line[last] == 0) --last;
+            band.x0 = std::min(band.x0, first);
+            band.x1 = std::max(band.x1, last);
+            y0 = std::min(y0, row);
+            y1 = row;
+        }
+        if (band.x1 < 0) continue;
+        x0 = std::min(x0, band.x0);
+        x1 = std::max(x1, band.x1);
+        bands.push_back(band);
+    }
+    if (x1 < 0) return true;  // nothing visible: nothing to draw
+    maskSize[0] = maskWidth;
+    maskSize[1] = maskHeight;
+
+    left = x0;
+    bottom = y0;
+    width = x1 - x0 + 1;
+    height = y1 - y0 + 1;
+    std::vector<unsigned char> alpha(static_cast<size_t>(width) * height);
+    for (int row = 0; row < height; ++row) {
+        const unsigned char* from = &mask[static_cast<size_t>(y0 + row) * maskWidth + x0];
+        std::transform(from, from + width, &alpha[static_cast<size_t>(row) * width],
+                       [](unsigned char v) { return v != 0 ? 255 : 0; });
+    }
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_SWAP_BYTES, 0);
+    glPixelStorei(GL_UNPACK_LSB_FIRST, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
+    glPopClientAttrib();
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    return true;
+}
+
+void ofBitmapStringLayer::drawQuad(int windowWidth, int windowHeight) const {
+    // In window pixels, texel for pixel: an alpha texture modulated by the
+    // current colour keeps the colour and its alpha where a bit is set, and
+    // the alpha test drops the rest, as glBitmap draws nothing there.
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_POLYGON_BIT | GL_CURRENT_BIT |
+                 GL_TRANSFORM_BIT | GL_VIEWPORT_BIT);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_STIPPLE);
+    glDisable(GL_POLYGON_SMOOTH);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    // The whole window as the viewport: glyphs reach beyond a smaller one.
+    glViewport(0, 0, windowWidth, windowHeight);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, windowWidth, 0.0, windowHeight, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glBegin(GL_QUADS);
+    const float texelWidth = 1.0f / static_cast<float>(width);
+    const float texelHeight = 1.0f / static_cast<float>(height);
+    for (const Band& band : bands) {
+        // Pixel edges of the band in the window and in the texture.
+        const int px0 = band.x0;
+        const int px1 = band.x1 + 1;
+        const int py0 = std::max(band.y0, bottom);
+        const int py1 = std::min(band.y1 + 1, bottom + height);
+        const float s0 = static_cast<float>(px0 - left) * texelWidth;
+        const float s1 = static_cast<float>(px1 - left) * texelWidth;
+        const float t0 = static_cast<float>(py0 - bottom) * texelHeight;
+        const float t1 = static_cast<float>(py1 - bottom) * texelHeight;
+        glTexCoord2f(s0, t0);
+        glVertex2i(px0, py0);
+        glTexCoord2f(s1, t0);
+        glVertex2i(px1, py0);
+        glTexCoord2f(s1, t1);
+        glVertex2i(px1, py1);
+        glTexCoord2f(s0, t1);
+        glVertex2i(px0, py1);
+    }
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopAttrib();
+}
