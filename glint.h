@@ -28,3 +28,7 @@
 #include "sound/ofSoundRender.h"
 #include "sound/ofSoundStream.h"
 #include "sound/ofSoundTrack.h"
+
+#include "video/ofPixelFormat.h"
+#include "video/ofVideoPlayer.h"
+#include "video/ofVideoRecorder.h"

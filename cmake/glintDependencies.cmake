@@ -29,3 +29,7 @@ endif()
 if(NOT TARGET PkgConfig::KISSFFT)
   pkg_check_modules(KISSFFT REQUIRED IMPORTED_TARGET GLOBAL kissfft-float)
 endif()
+# Video: demuxing, decoding, encoding and pixel conversion (FFmpeg).
+if(NOT TARGET PkgConfig::FFMPEG)
+  pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET GLOBAL libavformat libavcodec libswscale libavutil)
+endif()

@@ -1,7 +1,8 @@
 // fountain-snapshot: runs the fountain in a window for a number of frames,
-// unpaced and from a fixed random seed, and writes the last frame to a PNG.
-// Run it with the folder that holds data/ (bin/) as working directory.
-// Usage: fountain-snapshot [--frames N] [--seed S] [--output PATH.png]
+// unpaced and from a fixed random seed, and writes the last frame to a PNG,
+// or every frame to a movie (--video). Run it with the folder that holds
+// data/ (bin/) as working directory.
+// Usage: fountain-snapshot [--frames N] [--seed S] [--output PATH.png] [--video PATH]
 #include "testApp.h"
 
 #include <unistd.h>
@@ -15,12 +16,15 @@
 
 namespace {
 
-const char* const usage = "usage: fountain-snapshot [--frames N] [--seed S] [--output PATH.png]";
+const char* const usage =
+    "usage: fountain-snapshot [--frames N] [--seed S] [--output PATH.png] [--video PATH.mp4|.webm|.webp|.apng|.mov|.mkv]";
 
 struct Options {
     int frames = 90;                    // frames drawn; the last one is written
     int seed = 2024;                    // seed of the random sequence
     std::string output = "fountain.png";  // relative paths are taken from the working directory
+    bool outputGiven = false;           // --output named: with --video, the last frame goes there too
+    std::string video;                  // every frame goes to this movie; empty: none
 };
 
 bool parseInt(const std::string& text, int& value) {
@@ -52,6 +56,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
         } else if (name == "--output") {
             if (!endsWithPng(value)) return false;
             options.output = value;
+            options.outputGiven = true;
+        } else if (name == "--video") {
+            if (value.empty()) return false;
+            options.video = value;
         } else {
             return false;
         }
@@ -78,18 +86,33 @@ public:
         ofSetFrameRate(0);
         ofSetVerticalSync(false);
         ofAddListener(ofEvents.draw, this, &SnapshotApp::frameDrawn);
+        if (!options.video.empty() && !recorder.open(options.video, ofGetWidth(), ofGetHeight(), 30.0f)) {
+            std::fprintf(stderr, "fountain-snapshot: could not write %s\n", options.video.c_str());
+            std::exit(1);
+        }
     }
 
 private:
     // Runs after the application has drawn and before the buffers are
     // swapped, so the back buffer holds exactly this frame.
+    // With --video every frame is captured and recorded, at the fountain's
+    // own 30 frames a second, so the movie plays at the program's pace.
     void frameDrawn(const void*, ofEventArgs&) {
-        if (ofGetFrameNum() + 1 < options.frames) return;
-        std::remove(options.output.c_str());  // saving picks the format from an existing file first
+        const bool last = ofGetFrameNum() + 1 >= options.frames;
+        if (!last && options.video.empty()) return;
         ofImage shot;
         shot.setUseTexture(false);
         glReadBuffer(GL_BACK);
         shot.captureScreen(0, 0, ofGetWidth(), ofGetHeight());
+        if (!options.video.empty()) {
+            if (!recorder.addFrame(shot) || (last && !recorder.close())) {
+                std::fprintf(stderr, "fountain-snapshot: could not write %s\n", options.video.c_str());
+                std::exit(1);
+            }
+            if (!last) return;
+            if (!options.outputGiven) std::exit(0);
+        }
+        std::remove(options.output.c_str());  // saving picks the format from an existing file first
         shot.saveImage(options.output);
         if (std::FILE* written = std::fopen(options.output.c_str(), "rb")) {
             std::fclose(written);
@@ -100,6 +123,7 @@ private:
     }
 
     Options options;
+    ofVideoRecorder recorder;
 };
 
 }  // namespace
@@ -115,6 +139,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.output = absolutePath(options.output);
+    if (!options.video.empty()) options.video = absolutePath(options.video);
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
     ofRunApp(new SnapshotApp(options));

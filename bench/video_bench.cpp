@@ -1,0 +1,183 @@
+// video-bench: what movies cost. One run does one of:
+//   play   a 1280x720 30 fps movie, looping, drawn over the whole 1280x720
+//          window at a paced 30 frames a second: CPU per frame, frames
+//          shown against frames due, resident memory along the way
+//   still  the same window drawing a 1280x720 still image instead
+//   seek   random frame-exact seeks in the movie, each timed
+//   record 1024x768 frames into each recorder format, timed per frame
+// The movie (ten seconds of moving gradients and blocks, a keyframe every
+// second) is made with the recorder into the working directory on first use.
+// Usage: video-bench play|still|seek|record [--frames N]
+#include "glint.h"
+
+#include "bench_common.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const movieFile = "video-bench-720p.mp4";
+std::string mode;
+int frames = 300;
+
+// A moving test picture: gradients and a sliding block, different every frame.
+std::vector<unsigned char> testPicture(int frame, int w, int h) {
+    std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+            p[0] = static_cast<unsigned char>((x + frame * 4) & 255);
+            p[1] = static_cast<unsigned char>((y * 2 + frame) & 255);
+            p[2] = static_cast<unsigned char>(((x ^ y) + frame * 3) & 255);
+            if (std::abs(x - (frame * 7) % w) < 60 && std::abs(y - h / 2) < 60) p[0] = p[1] = p[2] = 255;
+        }
+    }
+    return rgb;
+}
+
+bool ensureMovie() {
+    if (std::filesystem::exists(movieFile)) return true;
+    ofVideoRecorder recorder;
+    const std::string path = std::filesystem::absolute(movieFile).string();
+    if (!recorder.open(path, 1280, 720, 30.0f)) return false;
+    for (int i = 0; i < 300; ++i) {
+        if (!recorder.addFrame(testPicture(i, 1280, 720).data())) return false;
+    }
+    return recorder.close();
+}
+
+long residentKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+class playApp : public ofBaseApp {
+public:
+    void setup() override {
+        ofSetFrameRate(30);
+        ofSetVerticalSync(false);
+        if (mode == "play") {
+            if (!movie.loadMovie(std::filesystem::absolute(movieFile).string())) std::exit(1);
+            movie.play();
+        } else {
+            still.setFromPixels(testPicture(0, 1280, 720).data(), 1280, 720, IMAGE_TYPE_COLOR);
+        }
+        startWall = bench::wallSeconds();
+        startCpu = bench::cpuSeconds();
+    }
+    void update() override {
+        if (mode != "play") return;
+        movie.update();
+        if (movie.isFrameNew()) ++shown;
+    }
+    void draw() override {
+        ofSetColor(255, 255, 255);
+        if (mode == "play") {
+            movie.draw(0, 0, ofGetWidth(), ofGetHeight());
+        } else {
+            still.draw(0, 0, ofGetWidth(), ofGetHeight());
+        }
+        const int frame = ofGetFrameNum();
+        if (frame % std::max(1, frames / 10) == 0) {
+            std::fprintf(stderr, "BENCH-RSS frame=%d rss_kb=%ld\n", frame, residentKiB());
+        }
+        if (frame + 1 >= frames) {
+            const double wall = bench::wallSeconds() - startWall;
+            const double cpu = bench::cpuSeconds() - startCpu;
+            // Frames due: the movie's frames that came due while it played.
+            const long due = mode == "play" ? static_cast<long>(std::floor(wall * 30.0)) + 1 : 0;
+            std::printf("BENCH mode=%s frames=%d wall_s=%.3f cpu_ms_per_frame=%.3f fps=%.2f shown=%ld due=%ld rss_kb=%ld\n",
+                        mode.c_str(), frames, wall, cpu * 1000.0 / frames, frames / wall, shown, due, residentKiB());
+            std::fflush(stdout);
+            std::exit(0);
+        }
+    }
+
+private:
+    ofVideoPlayer movie;
+    ofImage still;
+    long shown = 0;
+    double startWall = 0.0;
+    double startCpu = 0.0;
+};
+
+int seekBench() {
+    ofVideoPlayer movie;
+    movie.setUseTexture(false);
+    if (!movie.loadMovie(std::filesystem::absolute(movieFile).string())) return 1;
+    std::mt19937 random(7);
+    std::vector<double> ms;
+    for (int i = 0; i < frames; ++i) {
+        const int target = static_cast<int>(random() % static_cast<unsigned>(movie.getTotalNumFrames()));
+        const double start = bench::wallSeconds();
+        movie.setFrame(target);
+        ms.push_back((bench::wallSeconds() - start) * 1000.0);
+        if (movie.getCurrentFrame() != target) return 1;
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("BENCH mode=seek seeks=%d median_ms=%.2f p90_ms=%.2f max_ms=%.2f\n", frames, ms[ms.size() / 2],
+                ms[ms.size() * 9 / 10], ms.back());
+    return 0;
+}
+
+int recordBench() {
+    const int count = std::min(frames, 60);
+    std::vector<std::vector<unsigned char>> pictures;
+    for (int i = 0; i < count; ++i) pictures.push_back(testPicture(i, 1024, 768));
+    for (const char* name : {"video-bench-rec.mp4", "video-bench-rec.webm", "video-bench-rec.webp", "video-bench-rec.apng"}) {
+        ofVideoRecorder recorder;
+        const std::string path = std::filesystem::absolute(name).string();
+        const double start = bench::wallSeconds();
+        const double startCpu = bench::cpuSeconds();
+        if (!recorder.open(path, 1024, 768, 30.0f)) return 1;
+        for (const auto& picture : pictures) {
+            if (!recorder.addFrame(picture.data())) return 1;
+        }
+        if (!recorder.close()) return 1;
+        const double wall = bench::wallSeconds() - start;
+        const double cpu = bench::cpuSeconds() - startCpu;
+        std::printf("BENCH mode=record file=%s frames=%d ms_per_frame=%.2f cpu_ms_per_frame=%.2f kb=%ld\n", name, count,
+                    wall * 1000.0 / count, cpu * 1000.0 / count,
+                    static_cast<long>(std::filesystem::file_size(path) / 1024));
+        std::filesystem::remove(path);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: video-bench play|still|seek|record [--frames N]\n");
+        return 2;
+    }
+    mode = argv[1];
+    for (int i = 2; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1, std::atoi(argv[i + 1]));
+    }
+    if (mode == "record") return recordBench();
+    if (!ensureMovie()) {
+        std::fprintf(stderr, "video-bench: could not make %s\n", movieFile);
+        return 1;
+    }
+    if (mode == "seek") return seekBench();
+    if (mode != "play" && mode != "still") return 2;
+    ofAppGlutWindow window;
+    ofSetupOpenGL(&window, 1280, 720, OF_WINDOW);
+    ofRunApp(new playApp());
+    return 0;
+}

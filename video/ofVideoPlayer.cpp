@@ -1,0 +1,565 @@
+// The movie player: demuxing and decoding through FFmpeg on the calling
+// thread, frames numbered from their timestamps, frame-exact seeks, the
+// movie's clock with speed and loop states, RGB pixels and a texture.
+#include "video/ofVideoPlayer.h"
+
+#include "utils/ofLog.h"
+#include "utils/ofUtils.h"
+#include "video/ofPixelFormat.h"
+#include "video/ofVideoSystem.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/error.h>
+}
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int maxSide = 16384;           // larger pictures are refused, as images are
+constexpr double maxFrameRate = 1000.0;  // a rate above this is a broken header, not a movie
+constexpr int forwardDecodeLimit = 90;   // frames decoded forward before a seek is cheaper
+constexpr int maxBadPackets = 256;       // packets the decoder may refuse in a row before the data count as ended
+constexpr int maxScannedPackets = 1 << 20;  // packets counted when a file announces no length
+
+std::string errorText(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {0};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+double toDouble(AVRational r) { return r.den != 0 ? static_cast<double>(r.num) / r.den : 0.0; }
+
+// Whether path names a regular file, directly or through links: a FIFO
+// would block the open, a device or a directory is no movie.
+bool isRegularFile(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Counts the video packets of a file that announces no length, then goes
+// back to the start.
+int countPackets(AVFormatContext* format, int stream, AVPacket* packet) {
+    int count = 0;
+    for (int i = 0; i < maxScannedPackets && av_read_frame(format, packet) >= 0; ++i) {
+        if (packet->stream_index == stream) ++count;
+        av_packet_unref(packet);
+    }
+    av_seek_frame(format, -1, 0, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_BYTE);
+    return count;
+}
+
+}  // namespace
+
+// Everything FFmpeg holds for one open movie, and where decoding stands.
+struct ofVideoPlayer::Movie {
+    std::string path;
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* scratch = nullptr;   // the decoder's output before it is known to be good
+    AVFrame* decoded = nullptr;   // the last good frame out of the decoder
+    int stream = -1;
+    AVRational timeBase{1, 1};
+    int64_t firstPts = 0;         // timestamp of frame 0
+    double frameRate = 0.0;
+    double duration = 0.0;
+    int totalFrames = 0;
+    int width = 0;
+    int height = 0;
+
+    int decodedIndex = -1;        // index of the frame in decoded; -1 after a seek
+    bool draining = false;        // the demuxer has ended; the decoder gives what it holds
+    bool dataEnded = false;       // nothing more comes out of the decoder
+    int shownIndex = -1;          // index of the frame in pixels
+    std::vector<unsigned char> pixels;
+    ofPixelConverter converter;
+
+    static std::unique_ptr<Movie> open(const std::string& path, std::string& reason);
+
+    ~Movie() {
+        av_frame_free(&scratch);
+        av_frame_free(&decoded);
+        av_packet_free(&packet);
+        avcodec_free_context(&codec);
+        avformat_close_input(&format);
+    }
+
+    // The index of a decoded frame from its timestamp; the next index when it has none.
+    int indexOf(const AVFrame* frame) const {
+        const int64_t pts = frame->best_effort_timestamp;
+        if (pts == AV_NOPTS_VALUE) return decodedIndex + 1;
+        const double seconds = static_cast<double>(pts - firstPts) * toDouble(timeBase);
+        const double index = std::floor(seconds * frameRate + 0.5);
+        if (index < 0) return 0;
+        return index > INT_MAX / 2 ? INT_MAX / 2 : static_cast<int>(index);
+    }
+
+    // Decodes the next frame into decoded; false when the data have ended
+    // (or failed for good), decoded then still holding the last good frame.
+    bool decodeNext() {
+        int badPackets = 0;
+        while (!dataEnded) {
+            const int received = avcodec_receive_frame(codec, scratch);
+            if (received == 0) {
+                if (scratch->width <= 0 || scratch->height <= 0 || scratch->width > maxSide || scratch->height > maxSide) {
+                    av_frame_unref(scratch);
+                    continue;
+                }
+                const int index = indexOf(scratch);
+                av_frame_unref(decoded);
+                av_frame_move_ref(decoded, scratch);
+                decodedIndex = index;
+                return true;
+            }
+            if (received != AVERROR(EAGAIN)) {
+                dataEnded = true;
+                break;
+            }
+            if (draining) {
+                dataEnded = true;
+                break;
+            }
+            const int read = av_read_frame(format, packet);
+            if (read < 0) {
+                draining = true;
+                avcodec_send_packet(codec, nullptr);
+                continue;
+            }
+            if (packet->stream_index == stream) {
+                const int sent = avcodec_send_packet(codec, packet);
+                if (sent < 0 && sent != AVERROR(EAGAIN)) {
+                    if (++badPackets > maxBadPackets) dataEnded = true;
+                } else {
+                    badPackets = 0;
+                }
+            }
+            av_packet_unref(packet);
+        }
+        return false;
+    }
+
+    // Moves the demuxer to the keyframe at or before frame n (to the start
+    // of the file when from the start) and empties the decoder.
+    void seekBefore(int n, bool fromStart) {
+        const int64_t target = fromStart ? INT64_MIN + 1
+                                         : firstPts + static_cast<int64_t>(std::llround(n / frameRate / toDouble(timeBase)));
+        if (av_seek_frame(format, stream, fromStart ? (format->streams[stream]->start_time != AV_NOPTS_VALUE
+                                                             ? format->streams[stream]->start_time
+                                                             : 0)
+                                                    : target,
+                          AVSEEK_FLAG_BACKWARD) < 0) {
+            av_seek_frame(format, -1, 0, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_BYTE);
+        }
+        avcodec_flush_buffers(codec);
+        decodedIndex = -1;
+        draining = false;
+        dataEnded = false;
+    }
+
+    // Brings frame n (or the last frame there is, before it) into decoded.
+    void decodeTo(int n) {
+        if (decodedIndex == n) return;
+        const bool forward = decodedIndex >= 0 && n > decodedIndex && n - decodedIndex <= forwardDecodeLimit;
+        if (!forward) {
+            seekBefore(n, false);
+            // Landing past the frame (odd timestamps) means starting from the top.
+            if (!decodeNext() || decodedIndex > n) {
+                seekBefore(n, true);
+                if (!decodeNext()) return;
+            }
+        }
+        while (decodedIndex < n) {
+            if (!decodeNext()) {
+                // The data ended before frame n: the movie is shorter than it said.
+                if (decodedIndex >= 0 && decodedIndex + 1 < totalFrames) totalFrames = decodedIndex + 1;
+                return;
+            }
+        }
+    }
+
+    // Converts the decoded frame into the RGB pixels; false when it can't be.
+    bool convertDecoded() {
+        if (decoded->data[0] == nullptr) return false;
+        if (!converter.convertPlanes(decoded->data, decoded->linesize, decoded->width, decoded->height, decoded->format,
+                                     pixels.data(), width, height, OF_PIXELS_RGB)) {
+            return false;
+        }
+        shownIndex = decodedIndex;
+        return true;
+    }
+};
+
+// Opens the movie at path and decodes its first frame; on failure null
+// and the reason for the warning line.
+std::unique_ptr<ofVideoPlayer::Movie> ofVideoPlayer::Movie::open(const std::string& path, std::string& reason) {
+    if (!isRegularFile(path)) {
+        struct stat info;
+        reason = stat(path.c_str(), &info) != 0 ? "no such file" : "not a regular file";
+        return nullptr;
+    }
+    auto movie = std::make_unique<ofVideoPlayer::Movie>();
+    movie->path = path;
+    int result = avformat_open_input(&movie->format, path.c_str(), nullptr, nullptr);
+    if (result < 0) {
+        reason = errorText(result);
+        return nullptr;
+    }
+    result = avformat_find_stream_info(movie->format, nullptr);
+    if (result < 0) {
+        reason = errorText(result);
+        return nullptr;
+    }
+    const AVCodec* decoder = nullptr;
+    movie->stream = av_find_best_stream(movie->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    if (movie->stream < 0 || decoder == nullptr) {
+        reason = movie->stream == AVERROR_DECODER_NOT_FOUND ? "no decoder for its video" : "no video stream";
+        return nullptr;
+    }
+    AVStream* stream = movie->format->streams[movie->stream];
+    const AVCodecParameters* parameters = stream->codecpar;
+    if (parameters->width <= 0 || parameters->height <= 0 || parameters->width > maxSide || parameters->height > maxSide) {
+        reason = "unusable picture size " + std::to_string(parameters->width) + " x " + std::to_string(parameters->height);
+        return nullptr;
+    }
+    double rate = toDouble(stream->avg_frame_rate);
+    if (!(rate > 0.0)) rate = toDouble(stream->r_frame_rate);
+    if (!(rate > 0.0) || rate > maxFrameRate || !std::isfinite(rate)) {
+        reason = "no usable frame rate";
+        return nullptr;
+    }
+    movie->frameRate = rate;
+    movie->timeBase = stream->time_base;
+    if (movie->timeBase.num <= 0 || movie->timeBase.den <= 0) {
+        reason = "no usable time base";
+        return nullptr;
+    }
+    movie->width = parameters->width;
+    movie->height = parameters->height;
+
+    movie->codec = avcodec_alloc_context3(decoder);
+    movie->packet = av_packet_alloc();
+    movie->scratch = av_frame_alloc();
+    movie->decoded = av_frame_alloc();
+    if (movie->codec == nullptr || movie->packet == nullptr || movie->scratch == nullptr || movie->decoded == nullptr) {
+        reason = "out of memory";
+        return nullptr;
+    }
+    avcodec_parameters_to_context(movie->codec, parameters);
+    movie->codec->max_pixels = static_cast<int64_t>(maxSide) * maxSide;
+    movie->codec->thread_count = 1;
+    result = avcodec_open2(movie->codec, decoder, nullptr);
+    if (result < 0) {
+        reason = errorText(result);
+        return nullptr;
+    }
+
+    // Length: the stream's own, else the file's; the count the file stores,
+    // else the estimate from length and rate, else the packets counted.
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
+        movie->duration = static_cast<double>(stream->duration) * toDouble(stream->time_base);
+    } else if (movie->format->duration != AV_NOPTS_VALUE && movie->format->duration > 0) {
+        movie->duration = static_cast<double>(movie->format->duration) / AV_TIME_BASE;
+    }
+    if (stream->nb_frames > 0 && stream->nb_frames < INT_MAX / 2) {
+        movie->totalFrames = static_cast<int>(stream->nb_frames);
+    } else if (movie->duration > 0.0 && movie->duration * rate < INT_MAX / 2) {
+        movie->totalFrames = static_cast<int>(std::llround(movie->duration * rate));
+    } else {
+        movie->totalFrames = countPackets(movie->format, movie->stream, movie->packet);
+    }
+    if (movie->totalFrames < 1) movie->totalFrames = 1;
+    if (!(movie->duration > 0.0)) movie->duration = movie->totalFrames / rate;
+
+    // Frame 0 is the first frame the decoder gives; its timestamp is the origin.
+    movie->firstPts = 0;
+    movie->decodedIndex = -1;
+    if (!movie->decodeNext()) {
+        reason = "no frame could be decoded";
+        return nullptr;
+    }
+    const int64_t pts = movie->decoded->best_effort_timestamp;
+    movie->firstPts = pts != AV_NOPTS_VALUE ? pts : 0;
+    movie->decodedIndex = 0;
+    movie->pixels.assign(static_cast<size_t>(movie->width) * movie->height * 3, 0);
+    if (!movie->convertDecoded()) {
+        reason = "its frames can't be converted to RGB";
+        return nullptr;
+    }
+    return movie;
+}
+
+ofVideoPlayer::ofVideoPlayer() = default;
+
+ofVideoPlayer::~ofVideoPlayer() { closeMovie(); }
+
+bool ofVideoPlayer::loadMovie(std::string name) {
+    closeMovie();
+    ofVideoSystemStart();
+    const std::string path = ofToDataPath(name);
+    std::string reason;
+    movie = Movie::open(path, reason);
+    if (!movie) {
+        ofLog(OF_WARNING, "ofVideoPlayer - can't load movie %s: %s", path.c_str(), reason.c_str());
+        return false;
+    }
+    ofVideoSystemAdd(this, [this] { closeMovie(); });
+    playing = false;
+    paused = false;
+    done = false;
+    timeAtStart = 0.0;
+    textureStale = true;
+    changedSinceUpdate = true;
+    return true;
+}
+
+void ofVideoPlayer::closeMovie() {
+    if (!movie) return;
+    ofVideoSystemRemove(this);
+    movie.reset();
+    texture.clear();
+    playing = false;
+    paused = false;
+    done = false;
+    frameNew = false;
+    changedSinceUpdate = false;
+    textureStale = false;
+}
+
+bool ofVideoPlayer::isLoaded() const { return movie != nullptr; }
+
+double ofVideoPlayer::getClockSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+double ofVideoPlayer::movieTime() {
+    if (!playing || paused) return timeAtStart;
+    return timeAtStart + (getClockSeconds() - clockStart) * speed;
+}
+
+void ofVideoPlayer::restartClock(double t) {
+    timeAtStart = t;
+    clockStart = getClockSeconds();
+}
+
+int ofVideoPlayer::dueFrame(double t) {
+    const int total = movie->totalFrames;
+    const double exact = t * movie->frameRate + 1e-6;
+    const double frame = exact > 0.0 ? std::floor(exact) : 0.0;
+    if (loopState == OF_LOOP_NONE) {
+        if (frame >= total - 1) {
+            done = frame >= total;
+            return total - 1;
+        }
+        return static_cast<int>(frame);
+    }
+    if (loopState == OF_LOOP_PALINDROME) {
+        if (total < 2) return 0;
+        const double period = 2.0 * (total - 1);
+        const int inPeriod = static_cast<int>(std::fmod(frame, period));
+        return inPeriod < total ? inPeriod : static_cast<int>(period) - inPeriod;
+    }
+    return static_cast<int>(std::fmod(frame, static_cast<double>(total)));
+}
+
+bool ofVideoPlayer::showFrame(int frame) {
+    if (!movie) return false;
+    if (frame < 0) frame = 0;
+    if (frame > movie->totalFrames - 1) frame = movie->totalFrames - 1;
+    if (frame == movie->shownIndex) return true;
+    movie->decodeTo(frame);
+    if (movie->decodedIndex < 0) return false;
+    if (movie->decodedIndex == movie->shownIndex) return true;
+    if (!movie->convertDecoded()) return false;
+    textureStale = true;
+    changedSinceUpdate = true;
+    return true;
+}
+
+void ofVideoPlayer::update() {
+    frameNew = false;
+    if (!movie) return;
+    if (playing && !paused) {
+        const int before = movie->totalFrames;
+        showFrame(dueFrame(movieTime()));
+        // The data ended early: the movie is shorter than it said, so the
+        // frame due is worked out again on its real length.
+        if (movie->totalFrames != before) showFrame(dueFrame(movieTime()));
+    }
+    frameNew = changedSinceUpdate;
+    changedSinceUpdate = false;
+}
+
+bool ofVideoPlayer::isFrameNew() const { return frameNew; }
+
+void ofVideoPlayer::play() {
+    if (!movie) return;
+    if (done) {
+        done = false;
+        showFrame(0);
+        restartClock(0.0);
+    } else {
+        restartClock(playing && !paused ? movieTime() : timeAtStart);
+    }
+    playing = true;
+    paused = false;
+}
+
+void ofVideoPlayer::stop() {
+    if (!movie) return;
+    playing = false;
+    paused = false;
+    done = false;
+    showFrame(0);
+    restartClock(0.0);
+}
+
+void ofVideoPlayer::setPaused(bool pause) {
+    if (!movie || pause == paused) return;
+    if (pause) {
+        timeAtStart = movieTime();
+        paused = true;
+    } else {
+        paused = false;
+        restartClock(timeAtStart);
+    }
+}
+
+bool ofVideoPlayer::isPlaying() const { return playing && !paused; }
+
+bool ofVideoPlayer::isPaused() const { return paused; }
+
+bool ofVideoPlayer::getIsMovieDone() const { return done; }
+
+unsigned char* ofVideoPlayer::getPixels() { return movie ? movie->pixels.data() : nullptr; }
+
+void ofVideoPlayer::refreshTexture() {
+    if (!movie || !useTexture || !textureStale) return;
+    if (!texture.isAllocated() || texture.getWidth() != movie->width || texture.getHeight() != movie->height) {
+        texture.allocate(movie->width, movie->height, GL_RGB);
+    }
+    texture.loadData(movie->pixels.data(), movie->width, movie->height, GL_RGB);
+    textureStale = false;
+}
+
+ofTexture& ofVideoPlayer::getTextureReference() {
+    refreshTexture();
+    return texture;
+}
+
+void ofVideoPlayer::setUseTexture(bool use) {
+    useTexture = use;
+    if (!use) {
+        texture.clear();
+    } else {
+        textureStale = true;
+    }
+}
+
+void ofVideoPlayer::draw(float x, float y) { draw(x, y, getWidth(), getHeight()); }
+
+void ofVideoPlayer::draw(float x, float y, float w, float h) {
+    if (!movie || !useTexture) return;
+    refreshTexture();
+    texture.draw(x, y, w, h);
+}
+
+float ofVideoPlayer::getWidth() { return movie ? static_cast<float>(movie->width) : 0.0f; }
+
+float ofVideoPlayer::getHeight() { return movie ? static_cast<float>(movie->height) : 0.0f; }
+
+void ofVideoPlayer::setAnchorFraction(float xFrac, float yFrac) { texture.setAnchorFraction(xFrac, yFrac); }
+
+void ofVideoPlayer::setAnchorPoint(float x, float y) { texture.setAnchorPoint(x, y); }
+
+void ofVideoPlayer::resetAnchor() { texture.resetAnchor(); }
+
+float ofVideoPlayer::getDuration() const { return movie ? static_cast<float>(movie->duration) : 0.0f; }
+
+float ofVideoPlayer::getFrameRate() const { return movie ? static_cast<float>(movie->frameRate) : 0.0f; }
+
+int ofVideoPlayer::getTotalNumFrames() const { return movie ? movie->totalFrames : 0; }
+
+float ofVideoPlayer::getPosition() const {
+    if (!movie || movie->totalFrames <= 0) return 0.0f;
+    return static_cast<float>(getCurrentFrame()) / static_cast<float>(movie->totalFrames);
+}
+
+void ofVideoPlayer::setPosition(float pct) {
+    if (!movie) return;
+    if (!(pct > 0.0f)) pct = 0.0f;
+    if (pct > 1.0f) pct = 1.0f;
+    setFrame(static_cast<int>(std::floor(static_cast<double>(pct) * movie->totalFrames + 1e-4)));
+}
+
+int ofVideoPlayer::getCurrentFrame() const { return movie && movie->shownIndex > 0 ? movie->shownIndex : 0; }
+
+void ofVideoPlayer::setFrame(int frame) {
+    if (!movie) return;
+    if (frame < 0) frame = 0;
+    if (frame > movie->totalFrames - 1) frame = movie->totalFrames - 1;
+    showFrame(frame);
+    // The movie may have turned out shorter than announced.
+    if (movie->shownIndex != frame) showFrame(frame > movie->totalFrames - 1 ? movie->totalFrames - 1 : frame);
+    done = false;
+    restartClock(movie->shownIndex / movie->frameRate);
+}
+
+void ofVideoPlayer::firstFrame() { setFrame(0); }
+
+void ofVideoPlayer::nextFrame() {
+    if (!movie) return;
+    const int current = getCurrentFrame();
+    if (current + 1 < movie->totalFrames) {
+        setFrame(current + 1);
+    } else if (loopState == OF_LOOP_NORMAL) {
+        setFrame(0);
+    } else {
+        setFrame(current);
+    }
+}
+
+void ofVideoPlayer::previousFrame() {
+    if (!movie) return;
+    setFrame(getCurrentFrame() > 0 ? getCurrentFrame() - 1 : 0);
+}
+
+float ofVideoPlayer::getSpeed() const { return speed; }
+
+void ofVideoPlayer::setSpeed(float newSpeed) {
+    if (!(newSpeed > 0.0f) || !std::isfinite(newSpeed)) {
+        ofLog(OF_WARNING, "ofVideoPlayer - setSpeed: the speed must be above 0, not %f", newSpeed);
+        return;
+    }
+    if (movie) restartClock(movieTime());
+    speed = newSpeed;
+}
+
+void ofVideoPlayer::setLoopState(int state) {
+    if (state != OF_LOOP_NONE && state != OF_LOOP_NORMAL && state != OF_LOOP_PALINDROME) {
+        ofLog(OF_WARNING, "ofVideoPlayer - setLoopState: unknown loop state %d", state);
+        return;
+    }
+    loopState = state;
+    // The frame on show stays; the clock goes on from it under the new rule.
+    if (movie) restartClock(getCurrentFrame() / movie->frameRate);
+    done = false;
+}
+
+int ofVideoPlayer::getLoopState() const { return loopState; }
+
+void ofVideoPlayer::setVolume(float newVolume) {
+    if (!(newVolume >= 0.0f)) newVolume = 0.0f;
+    if (newVolume > 1.0f) newVolume = 1.0f;
+    volume = newVolume;
+}
+
+float ofVideoPlayer::getVolume() const { return volume; }

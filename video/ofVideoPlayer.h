@@ -1,0 +1,133 @@
+// The movie player: a movie file decoded through FFmpeg, shown by the
+// movie's own clock, its frame as RGB pixels and as a texture that draws
+// like an image.
+#pragma once
+
+#include "graphics/ofBaseTypes.h"
+#include "graphics/ofTexture.h"
+
+#include <memory>
+#include <string>
+
+// What happens at the end of a movie.
+enum {
+    OF_LOOP_NONE = 1,        // stop on the last frame; the movie is done
+    OF_LOOP_PALINDROME = 2,  // play backward to the first frame, then forward again
+    OF_LOOP_NORMAL = 3,      // start again at the first frame
+};
+
+class ofVideoPlayer : public ofBaseDraws, public ofBaseHasTexture, public ofBaseHasPixels {
+public:
+    ofVideoPlayer();
+    ofVideoPlayer(const ofVideoPlayer&) = delete;
+    ofVideoPlayer& operator=(const ofVideoPlayer&) = delete;
+    ~ofVideoPlayer() override;
+
+    // Opens a movie from the data folder and shows its first frame, stopped.
+    // Only regular files are opened. False with one warning line naming the
+    // file when it is missing, unreadable, holds no video stream, no usable
+    // frame rate, a picture larger than 16384 x 16384 or no decodable frame.
+    bool loadMovie(std::string name);
+    // Closes the movie and frees its pixels and texture.
+    void closeMovie();
+    bool isLoaded() const;
+
+    // Shows the frame the movie's clock has reached (sketches call it from
+    // their update); frames that came due in between are skipped.
+    void update();
+    // Whether the last update brought a different frame (a seek counts).
+    bool isFrameNew() const;
+
+    // Plays from where the movie stands (from the start once it is done).
+    void play();
+    // Stops playing and goes back to the first frame.
+    void stop();
+    // Holds the picture and the clock; false carries on from there.
+    void setPaused(bool paused);
+    bool isPlaying() const;
+    bool isPaused() const;
+    // The movie reached its last frame without looping (OF_LOOP_NONE).
+    bool getIsMovieDone() const;
+
+    // The current frame, RGB, 3 bytes a pixel, rows top to bottom; null
+    // without a movie.
+    unsigned char* getPixels() override;
+    // The texture with the current frame (uploaded when asked for).
+    ofTexture& getTextureReference() override;
+    // Keeps (true, the default) or drops the texture; without one the player needs no GL.
+    void setUseTexture(bool useTexture) override;
+
+    void draw(float x, float y) override;
+    void draw(float x, float y, float w, float h) override;
+    float getWidth() override;
+    float getHeight() override;
+    void setAnchorFraction(float xFrac, float yFrac) override;
+    void setAnchorPoint(float x, float y) override;
+    void resetAnchor() override;
+
+    // Length in seconds; 0 without a movie.
+    float getDuration() const;
+    // Frames per second; 0 without a movie.
+    float getFrameRate() const;
+    // Frames in the movie: the count the file stores, or the estimate from
+    // its duration and rate where it stores none (WebM); lowered to what is
+    // there when the data end early.
+    int getTotalNumFrames() const;
+
+    // The current frame as a fraction of the frames, 0 to 1.
+    float getPosition() const;
+    // Shows the frame at that fraction of the movie (clamped to 0..1).
+    void setPosition(float pct);
+    // The index of the frame shown, from 0.
+    int getCurrentFrame() const;
+    // Shows frame n exactly (its pixels are there on return); beyond the
+    // last frame it shows the last one, below 0 the first.
+    void setFrame(int frame);
+    void firstFrame();
+    // The next frame; after the last, the first with OF_LOOP_NORMAL, else it stays.
+    void nextFrame();
+    // The frame before; at the first it stays.
+    void previousFrame();
+
+    float getSpeed() const;
+    // Multiplies the clock; only speeds above 0 are taken (others log a warning).
+    void setSpeed(float speed);
+    // OF_LOOP_NONE, OF_LOOP_NORMAL (the default) or OF_LOOP_PALINDROME.
+    void setLoopState(int state);
+    int getLoopState() const;
+    // Volume of the sound track, 0 to 1.
+    void setVolume(float volume);
+    float getVolume() const;
+
+protected:
+    // Seconds of the wall clock the movie's clock runs on (a steady clock).
+    virtual double getClockSeconds();
+
+private:
+    struct Movie;
+    // The movie's clock in seconds: frozen while stopped or paused.
+    double movieTime();
+    // Starts the movie's clock at t seconds from now on.
+    void restartClock(double t);
+    // The frame due at movie time t under the loop state; sets done.
+    int dueFrame(double t);
+    // Brings the frame into the pixels; false when nothing could be shown.
+    bool showFrame(int frame);
+    // Uploads the pixels into the texture when they changed.
+    void refreshTexture();
+
+    std::unique_ptr<Movie> movie;  // the open movie; null when none
+    ofTexture texture;
+    bool useTexture = true;
+    bool textureStale = false;   // the pixels changed since the last upload
+    bool frameNew = false;       // the last update brought a different frame
+    bool changedSinceUpdate = false;  // a seek changed the frame since the last update
+    bool playing = false;
+    bool paused = false;
+    bool done = false;
+    float speed = 1.0f;
+    int loopState = OF_LOOP_NORMAL;
+    float volume = 1.0f;
+    double clockStart = 0.0;     // wall clock when the movie's clock last restarted
+    double timeAtStart = 0.0;    // movie time at that moment
+};
