@@ -1,4 +1,4 @@
-// 3x3 matrices: for normals (the upper-left part of a 4x4 transform) and for
+// 3x3 matrices: for normals (the upper-left block of a 4x4 transform) and for
 // 2D work in homogeneous coordinates; determinant, inverse and transpose.
 #pragma once
 
@@ -14,7 +14,7 @@ public:
     ofMatrix3x3() : ofMatrix3x3(1, 0, 0, 0, 1, 0, 0, 0, 1) {}
     // From nine values read row by row, as the matrix is written on paper.
     ofMatrix3x3(float a, float b, float c, float d, float e, float f, float g, float h, float i);
-    // The upper-left 3x3 part (rotation and scale) of a 4x4 matrix.
+    // The upper-left 3x3 block (rotation and scale) of a 4x4 matrix.
     explicit ofMatrix3x3(const ofMatrix4x4& mat);
 
     float& operator()(int row, int col) { return m[col * 3 + row]; }

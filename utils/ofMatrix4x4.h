@@ -88,7 +88,7 @@ public:
     bool operator==(const ofMatrix4x4& b) const;
     bool operator!=(const ofMatrix4x4& b) const { return !(*this == b); }
 
-    // The translation part (the last column).
+    // The translation (the last column).
     ofVec3f getTranslation() const;
     // The rotation and the scale along the matrix's own axes of a matrix made
     // from translation, rotation and scale. A mirroring matrix gives negative
