@@ -6,6 +6,7 @@
 #include "frame/ofEvents.h"
 #include "frame/ofScreen.h"
 #include "frame/ofTime.h"
+#include "platform/ofPlatform.h"
 #include "sound/ofSoundPlayer.h"
 
 #include <GL/freeglut.h>
@@ -36,7 +37,7 @@ void ofGlutIdle() {
     ofAppGlutWindowState& s = ofGlutState;
     if (s.frameCount != 0 && s.frameRateLimited) {
         const int sleep = ofPacingSleepMillis(ofGetElapsedTimeMillis() - s.previousIdleMillis, s.millisPerFrame);
-        if (sleep >= 0) ofSleepMillis(sleep);
+        if (sleep >= 0) ofPlatformPacingSleepMillis(sleep);
     }
     s.previousIdleMillis = ofGetElapsedTimeMillis();
     ofSoundUpdate();

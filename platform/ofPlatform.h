@@ -8,8 +8,12 @@
 // Milliseconds of a monotonic clock, wrapping at 2^32.
 std::uint32_t ofPlatformMillis();
 
-// Sleeps for ms milliseconds; 0 or less returns at once.
+// Sleeps for at least ms milliseconds; 0 or less returns at once.
 void ofPlatformSleepMillis(int ms);
+
+// The frame pacing's sleep: ms milliseconds on average, waking early by the
+// lateness seen so far; 0 or less returns at once.
+void ofPlatformPacingSleepMillis(int ms);
 
 // Milliseconds since the system started, as a seed source.
 std::uint32_t ofPlatformTickCount();

@@ -74,6 +74,12 @@ std::uint32_t ofPlatformMillis() { return millisOf(CLOCK_MONOTONIC); }
 
 void ofPlatformSleepMillis(int ms) {
     if (ms <= 0) return;
+    const timespec deadline = timespecOf(nanosOf(CLOCK_MONOTONIC) + static_cast<std::int64_t>(ms) * 1000000);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {}
+}
+
+void ofPlatformPacingSleepMillis(int ms) {
+    if (ms <= 0) return;
     // A sleep wakes up late by the timer slack and the scheduler's latency,
     // a few tenths of a millisecond on a busy machine, and a loop paced by
     // sleeps runs that much slow every frame. So the wake-up is set early by
