@@ -5,7 +5,6 @@
 
 #include "ParticleEmitter.h"
 #include "glint.h"
-#include "graphics/ofBitmapStringLayer.h"
 
 #include <memory>
 #include <string>

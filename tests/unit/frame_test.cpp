@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 TEST(FrameRate, LimiterSetsPeriodAndStartsTheMeasurementFromTheTarget) {
@@ -115,13 +118,15 @@ TEST(Runner, QueriesAnswerZeroBeforeAnyWindowIsSetUp) {
     EXPECT_EQ(ofGetAppPtr(), nullptr);
 }
 
+// The clock is checked against the standard sleep, which lasts at least
+// what it is asked; ofSleepMillis is accurate on average and may wake early.
 TEST(Clock, ElapsedTimeRestartsAtTheResetAndCountsTheSystemTimer) {
-    ofSleepMillis(20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_GE(ofGetElapsedTimeMillis(), 20);
     ofResetElapsedTimeCounter();
     EXPECT_LT(ofGetElapsedTimeMillis(), 1000);
     const std::uint32_t before = ofGetSystemTime();
-    ofSleepMillis(30);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_GE(ofGetSystemTime() - before, 30u);
     EXPECT_GE(ofGetElapsedTimef(), 0.03f);
     EXPECT_GE(ofGetYear(), 2024);
