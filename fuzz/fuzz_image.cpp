@@ -13,8 +13,6 @@
 
 #include <FreeImage.h>
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,20 +25,12 @@ const char* const extensions[] = {"png", "jpg", "bmp", "gif", "tif", "tga", "ico
                                   "hdr", "exr", "psd", "dds", "webp", "jp2", "pfm", "xpm", "iff", "raw"};
 constexpr std::size_t extensionCount = sizeof extensions / sizeof extensions[0];
 
-std::string tempPath(const char* extension) {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/glint-fuzz-image-" + std::to_string(getpid()) + "." + extension;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const std::string path = tempPath(extensions[data[0] % extensionCount]);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return 0;
-    std::fwrite(data + 1, 1, size - 1, file);
-    std::fclose(file);
+    const std::string path = fuzzWriteScratchFile("image", extensions[data[0] % extensionCount], data + 1, size - 1);
+    if (path.empty()) return 0;
 
     ofImage image;
     FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(path.c_str(), 0);

@@ -9,8 +9,6 @@
 #include "fuzz_check.h"
 #include "utils/ofLog.h"
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -21,11 +19,6 @@ namespace {
 
 const char* const extensions[] = {"mp4", "mov", "mkv", "webm", "avi", "ogv", "y4m", "flv", "mpg", "ts", "gif", "apng"};
 constexpr std::size_t extensionCount = sizeof extensions / sizeof extensions[0];
-
-std::string tempPath(const char* extension) {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/glint-fuzz-movie-" + std::to_string(getpid()) + "." + extension;
-}
 
 // Reads every pixel byte, so the address sanitizer vouches for the buffer.
 void touchPixels(ofVideoPlayer& movie) {
@@ -43,11 +36,8 @@ void touchPixels(ofVideoPlayer& movie) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     ofSetLogLevel(OF_FATAL_ERROR);
-    const std::string path = tempPath(extensions[data[0] % extensionCount]);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return 0;
-    std::fwrite(data + 1, 1, size - 1, file);
-    std::fclose(file);
+    const std::string path = fuzzWriteScratchFile("movie", extensions[data[0] % extensionCount], data + 1, size - 1);
+    if (path.empty()) return 0;
 
     ofVideoPlayer movie;
     movie.setUseTexture(false);

@@ -8,8 +8,6 @@
 
 #include "fuzz_check.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -24,11 +22,6 @@ const char* const extensions[] = {"wav", "mp3", "flac", "ogg", "opus", "aiff", "
 constexpr std::size_t extensionCount = sizeof extensions / sizeof extensions[0];
 constexpr int chunkFrames = 4096;
 constexpr long long maxFramesRead = 1 << 20;  // keeps one input's run short
-
-std::string tempPath(const char* extension) {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/glint-fuzz-sound-" + std::to_string(getpid()) + "." + extension;
-}
 
 // Reads up to maxFramesRead frames; every sample read is touched.
 long long readAll(ofSoundDecoder& decoder, std::vector<float>& buffer) {
@@ -50,11 +43,8 @@ long long readAll(ofSoundDecoder& decoder, std::vector<float>& buffer) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const std::string path = tempPath(extensions[data[0] % extensionCount]);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return 0;
-    std::fwrite(data + 1, 1, size - 1, file);
-    std::fclose(file);
+    const std::string path = fuzzWriteScratchFile("sound", extensions[data[0] % extensionCount], data + 1, size - 1);
+    if (path.empty()) return 0;
 
     ofSoundDecoder decoder;
     if (decoder.open(path)) {
