@@ -567,8 +567,13 @@ std::unique_ptr<ofVideoPlayer::Movie> ofVideoPlayer::Movie::open(const std::stri
         reason = "unusable picture size " + std::to_string(parameters->width) + " x " + std::to_string(parameters->height);
         return nullptr;
     }
-    double rate = toDouble(stream->avg_frame_rate);
-    if (!(rate > 0.0)) rate = toDouble(stream->r_frame_rate);
+    // The average rate, unless it is FFmpeg's guess from rounded timestamps
+    // (an MKV that stores no rate: 1000/33 for 30 fps); the base rate it
+    // derives from the timestamps is then the exact one.
+    const double average = toDouble(stream->avg_frame_rate);
+    const double base = toDouble(stream->r_frame_rate);
+    double rate = average > 0.0 ? average : base;
+    if (average > 0.0 && base > 0.0 && std::fabs(average - base) < 0.02 * base) rate = base;
     if (!(rate > 0.0) || rate > maxFrameRate || !std::isfinite(rate)) {
         reason = "no usable frame rate";
         return nullptr;

@@ -94,9 +94,10 @@ protected:
     }
 
     // The 2 s movie with its tone, mono at the mix rate, or with the given sound.
-    std::string toneMovie(glintTest::MovieSound kind = glintTest::MovieSound::Pcm, int channels = 1) {
+    std::string toneMovie(glintTest::MovieSound kind = glintTest::MovieSound::Pcm, int channels = 1,
+                          const std::string& container = "mkv") {
         const std::string path =
-            dir + "/tone" + std::to_string(static_cast<int>(kind)) + "-" + std::to_string(channels) + ".mkv";
+            dir + "/tone" + std::to_string(static_cast<int>(kind)) + "-" + std::to_string(channels) + "." + container;
         std::vector<float> samples(static_cast<size_t>(2 * rate) * channels, 0.0f);
         for (int i = static_cast<int>(toneFrom / fps * rate); i < static_cast<int>(toneTo / fps * rate); ++i) {
             const double t = i / static_cast<double>(rate) - toneFrom / fps;
@@ -155,36 +156,48 @@ void expectPictureFollows(const Heard& run, double speed, int loopState, double 
 }
 
 struct SpeedCase {
+    const char* name;
     float speed;
+    glintTest::MovieSound kind;
+    const char* container;
+    double tolerance;  // seconds the tone's start and end may be off
+    double level;      // the tone's RMS may be off by this much
 };
 
 class MovieSoundSpeedTest : public MovieSoundTest, public testing::WithParamInterface<SpeedCase> {};
 
 TEST_P(MovieSoundSpeedTest, ToneIsHeardWithItsFrames) {
-    const float speed = GetParam().speed;
+    const SpeedCase& c = GetParam();
+    const float speed = c.speed;
     ClockedPlayer player;
-    load(player, toneMovie());
+    load(player, toneMovie(c.kind, 1, c.container));
     player.setSpeed(speed);
     player.play();
     // The wall clock runs three times as fast: the picture must follow the sound.
     const Heard run = sketchLoop(player, (toneTo / fps + 0.3) / speed, 3.0);
     const double onset = run.onset();
-    EXPECT_NEAR(onset, toneFrom / fps / speed, 0.002);
+    EXPECT_NEAR(onset, toneFrom / fps / speed, c.tolerance);
     const double end = run.quietFrom(onset);
-    EXPECT_NEAR(end, toneTo / fps / speed, 0.002);
+    EXPECT_NEAR(end, toneTo / fps / speed, c.tolerance);
     const int from = static_cast<int>(onset * rate) + 200, to = static_cast<int>(end * rate) - 200;
     EXPECT_NEAR(run.mix.frequency(0, from, to), toneHz * speed, toneHz * speed * 0.005);
-    EXPECT_NEAR(run.mix.rms(1, from, to), toneLevel / std::sqrt(2.0), 0.01);
+    EXPECT_NEAR(run.mix.rms(1, from, to), toneLevel / std::sqrt(2.0), c.level);
     expectPictureFollows(run, speed, OF_LOOP_NORMAL);
     // At the first update after the tone began, its first frame is shown.
     const size_t after = static_cast<size_t>(std::ceil(onset * rate / step));
     EXPECT_LE(std::abs(run.shown.at(after) - toneFrom), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Speeds, MovieSoundSpeedTest, testing::Values(SpeedCase{1.0f}, SpeedCase{2.0f}, SpeedCase{0.5f}),
-                         [](const testing::TestParamInfo<SpeedCase>& info) {
-                             return "Speed" + std::to_string(static_cast<int>(info.param.speed * 100)) + "Percent";
-                         });
+// 16-bit PCM in MKV at three speeds; AAC in MP4, whose encoder's start-up
+// samples the file's edit list hides, and whose lossy tone rings on a
+// little after its end.
+INSTANTIATE_TEST_SUITE_P(
+    Speeds, MovieSoundSpeedTest,
+    testing::Values(SpeedCase{"PcmMkv", 1.0f, glintTest::MovieSound::Pcm, "mkv", 0.002, 0.01},
+                    SpeedCase{"PcmMkvTwiceAsFast", 2.0f, glintTest::MovieSound::Pcm, "mkv", 0.002, 0.01},
+                    SpeedCase{"PcmMkvHalfSpeed", 0.5f, glintTest::MovieSound::Pcm, "mkv", 0.002, 0.01},
+                    SpeedCase{"AacMp4", 1.0f, glintTest::MovieSound::Aac, "mp4", 0.004, 0.01}),
+    [](const testing::TestParamInfo<SpeedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MovieSoundTest, PauseAndStopHoldSoundAndPicture) {
     ClockedPlayer player;

@@ -6,6 +6,7 @@
 #include "support/pixels.h"
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 }
@@ -107,6 +108,91 @@ bool remux(const std::string& src, const std::string& dst) {
     return ok;
 }
 
+namespace {
+
+// The sound stream's packets, timestamps in frames of the sound: raw PCM,
+// zero-byte MP3 packets, or AAC from FFmpeg's encoder (whose parameters go
+// into par). Empty when the encoder refused.
+std::vector<AVPacket*> soundPackets(const std::vector<float>& samples, int channels, int rate, MovieSound kind,
+                                    AVCodecParameters* par, bool globalHeader) {
+    std::vector<AVPacket*> packets;
+    const int frames = static_cast<int>(samples.size() / channels);
+    par->codec_type = AVMEDIA_TYPE_AUDIO;
+    par->sample_rate = rate;
+    av_channel_layout_default(&par->ch_layout, channels);
+    if (kind != MovieSound::Aac) {
+        const int frameSamples = kind == MovieSound::Pcm ? 1024 : 1152;
+        par->codec_id = kind == MovieSound::Pcm ? AV_CODEC_ID_PCM_S16LE : AV_CODEC_ID_MP3;
+        if (kind == MovieSound::Pcm) {
+            par->bits_per_coded_sample = 16;
+            par->block_align = 2 * channels;
+        } else {
+            par->frame_size = frameSamples;
+        }
+        for (int at = 0; at < frames; at += frameSamples) {
+            const int n = std::min(frameSamples, frames - at);
+            AVPacket* packet = av_packet_alloc();
+            av_new_packet(packet, kind == MovieSound::Pcm ? n * channels * 2 : 417);
+            std::fill(packet->data, packet->data + packet->size, 0);
+            for (int i = 0; kind == MovieSound::Pcm && i < n * channels; ++i) {
+                const float v = std::max(-1.0f, std::min(1.0f, samples[static_cast<size_t>(at) * channels + i]));
+                const int16_t q = static_cast<int16_t>(std::lround(v * 32767.0f));
+                packet->data[2 * i] = static_cast<uint8_t>(q & 0xff);
+                packet->data[2 * i + 1] = static_cast<uint8_t>((q >> 8) & 0xff);
+            }
+            packet->pts = packet->dts = at;
+            packet->duration = n;
+            packets.push_back(packet);
+        }
+        return packets;
+    }
+    const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    AVCodecContext* codec = encoder ? avcodec_alloc_context3(encoder) : nullptr;
+    if (codec == nullptr) return packets;
+    codec->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    codec->sample_rate = rate;
+    av_channel_layout_default(&codec->ch_layout, channels);
+    codec->bit_rate = 128000;
+    codec->time_base = AVRational{1, rate};
+    if (globalHeader) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVFrame* frame = av_frame_alloc();
+    bool ok = avcodec_open2(codec, encoder, nullptr) >= 0 && avcodec_parameters_from_context(par, codec) >= 0;
+    auto drain = [&] {
+        AVPacket* packet = av_packet_alloc();
+        while (avcodec_receive_packet(codec, packet) == 0) {
+            packets.push_back(packet);
+            packet = av_packet_alloc();
+        }
+        av_packet_free(&packet);
+    };
+    for (int at = 0; ok && at < frames; at += codec->frame_size) {
+        av_frame_unref(frame);
+        frame->nb_samples = std::min(codec->frame_size, frames - at);
+        frame->format = codec->sample_fmt;
+        frame->sample_rate = rate;
+        av_channel_layout_copy(&frame->ch_layout, &codec->ch_layout);
+        ok = av_frame_get_buffer(frame, 0) >= 0;
+        for (int c = 0; ok && c < channels; ++c) {
+            float* plane = reinterpret_cast<float*>(frame->extended_data[c]);
+            for (int i = 0; i < frame->nb_samples; ++i) plane[i] = samples[static_cast<size_t>(at + i) * channels + c];
+        }
+        frame->pts = at;
+        ok = ok && avcodec_send_frame(codec, frame) >= 0;
+        drain();
+    }
+    if (ok) avcodec_send_frame(codec, nullptr);
+    drain();
+    av_frame_free(&frame);
+    avcodec_free_context(&codec);
+    if (!ok) {
+        for (AVPacket*& packet : packets) av_packet_free(&packet);
+        packets.clear();
+    }
+    return packets;
+}
+
+}  // namespace
+
 bool writeIndexMovieWithSound(const std::string& path, int count, float fps, const std::vector<float>& samples,
                               int channels, int rate, MovieSound kind, int w, int h) {
     const std::string picture = path + ".picture.mkv";
@@ -115,64 +201,33 @@ bool writeIndexMovieWithSound(const std::string& path, int count, float fps, con
     if (avformat_open_input(&in, picture.c_str(), nullptr, nullptr) < 0) return false;
     bool ok = avformat_find_stream_info(in, nullptr) >= 0 && in->nb_streams == 1;
     AVFormatContext* out = nullptr;
-    ok = ok && avformat_alloc_output_context2(&out, nullptr, "matroska", path.c_str()) >= 0;
+    ok = ok && avformat_alloc_output_context2(&out, nullptr, nullptr, path.c_str()) >= 0;
     AVStream* video = ok ? avformat_new_stream(out, nullptr) : nullptr;
     AVStream* audio = ok ? avformat_new_stream(out, nullptr) : nullptr;
     ok = video != nullptr && audio != nullptr && avcodec_parameters_copy(video->codecpar, in->streams[0]->codecpar) >= 0;
-    const int frameSamples = kind == MovieSound::Pcm ? 1024 : 1152;
+    std::vector<AVPacket*> sound;
     if (ok) {
         video->codecpar->codec_tag = 0;
         video->time_base = in->streams[0]->time_base;
         // The rate goes along, or the muxer stores none and readers guess it from millisecond timestamps.
         video->avg_frame_rate = in->streams[0]->avg_frame_rate;
         video->r_frame_rate = in->streams[0]->r_frame_rate;
-        AVCodecParameters* par = audio->codecpar;
-        par->codec_type = AVMEDIA_TYPE_AUDIO;
-        par->codec_id = kind == MovieSound::Pcm ? AV_CODEC_ID_PCM_S16LE : AV_CODEC_ID_MP3;
-        par->sample_rate = rate;
-        av_channel_layout_default(&par->ch_layout, channels);
-        if (kind == MovieSound::Pcm) {
-            par->bits_per_coded_sample = 16;
-            par->block_align = 2 * channels;
-        } else {
-            par->frame_size = frameSamples;
-        }
+        sound = soundPackets(samples, channels, rate, kind, audio->codecpar, out->oformat->flags & AVFMT_GLOBALHEADER);
         audio->time_base = AVRational{1, rate};
+        ok = !sound.empty();
     }
     ok = ok && avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0;
     ok = ok && avformat_write_header(out, nullptr) >= 0;
-    AVPacket* packet = av_packet_alloc();
-    // Sound packets go in as the picture's reach their time, so that the
-    // muxer interleaves them.
-    const int frames = static_cast<int>(samples.size() / channels);
-    int soundAt = 0;
+    // Sound packets go in as the picture's reach their time, so that the muxer interleaves them.
+    size_t soundAt = 0;
     auto writeSoundUpTo = [&](double seconds) {
-        while (ok && soundAt < frames && soundAt < seconds * rate) {
-            const int n = std::min(frameSamples, frames - soundAt);
-            AVPacket* sp = av_packet_alloc();
-            if (kind == MovieSound::Pcm) {
-                ok = av_new_packet(sp, n * channels * 2) >= 0;
-                for (int i = 0; ok && i < n * channels; ++i) {
-                    const float v = std::max(-1.0f, std::min(1.0f, samples[static_cast<size_t>(soundAt) * channels + i]));
-                    const int16_t q = static_cast<int16_t>(std::lround(v * 32767.0f));
-                    sp->data[2 * i] = static_cast<uint8_t>(q & 0xff);
-                    sp->data[2 * i + 1] = static_cast<uint8_t>((q >> 8) & 0xff);
-                }
-            } else {
-                ok = av_new_packet(sp, 417) >= 0;
-                if (ok) std::fill(sp->data, sp->data + sp->size, 0);
-            }
-            if (ok) {
-                sp->stream_index = 1;
-                sp->pts = sp->dts = soundAt;
-                sp->duration = n;
-                av_packet_rescale_ts(sp, AVRational{1, rate}, audio->time_base);
-                ok = av_interleaved_write_frame(out, sp) >= 0;
-            }
-            av_packet_free(&sp);
-            soundAt += n;
+        for (; ok && soundAt < sound.size() && sound[soundAt]->pts < seconds * rate; ++soundAt) {
+            sound[soundAt]->stream_index = 1;
+            av_packet_rescale_ts(sound[soundAt], AVRational{1, rate}, audio->time_base);
+            ok = av_interleaved_write_frame(out, sound[soundAt]) >= 0;
         }
     };
+    AVPacket* packet = av_packet_alloc();
     while (ok && av_read_frame(in, packet) >= 0) {
         if (packet->pts != AV_NOPTS_VALUE) writeSoundUpTo(packet->pts * av_q2d(in->streams[0]->time_base));
         packet->stream_index = 0;
@@ -180,9 +235,10 @@ bool writeIndexMovieWithSound(const std::string& path, int count, float fps, con
         ok = ok && av_interleaved_write_frame(out, packet) >= 0;
         av_packet_unref(packet);
     }
-    writeSoundUpTo(1e9);
+    writeSoundUpTo(1e12);
     if (ok) ok = av_write_trailer(out) >= 0;
     av_packet_free(&packet);
+    for (AVPacket*& p : sound) av_packet_free(&p);
     if (out != nullptr) {
         avio_closep(&out->pb);
         avformat_free_context(out);

@@ -25,11 +25,12 @@ bool writeIndexMovie(const std::string& path, int count, float fps, int w = 64, 
 enum class MovieSound {
     Pcm,          // the samples as 16-bit PCM
     Undecodable,  // MP3 packets of zero bytes, as long as the samples: no decoder makes sound of them
+    Aac,          // the samples through FFmpeg's AAC encoder, 128 kbit/s
 };
 
-// Records an index movie (as writeIndexMovie) and muxes it into path (an
-// MKV) beside a sound stream of the interleaved samples (-1..1) at rate;
-// false when FFmpeg refused.
+// Records an index movie (as writeIndexMovie) and muxes it into path (the
+// container by its name: .mkv, .mp4, ...) beside a sound stream of the
+// interleaved samples (-1..1) at rate; false when FFmpeg refused.
 bool writeIndexMovieWithSound(const std::string& path, int count, float fps, const std::vector<float>& samples,
                               int channels, int rate, MovieSound kind = MovieSound::Pcm, int w = 64, int h = 48);
 

@@ -99,6 +99,27 @@ INSTANTIATE_TEST_SUITE_P(Formats, ContainerTest,
                              return name.substr(name.find('.') + 1);
                          });
 
+// An MKV that stores no frame rate (no default duration): FFmpeg averages
+// its millisecond timestamps to 1000/33; the player takes the exact 30.
+TEST_F(MovieTest, MkvWithoutAStoredRateShowsEveryFrame) {
+    ASSERT_TRUE(writeIndexMovie(file("stored.mkv"), 60, 30.0f));
+    ASSERT_TRUE(glintTest::remux(file("stored.mkv"), file("bare.mkv")));
+    ofVideoPlayer player;
+    player.setUseTexture(false);
+    ASSERT_TRUE(player.loadMovie(file("bare.mkv")));
+    EXPECT_FLOAT_EQ(player.getFrameRate(), 30.0f);
+    EXPECT_EQ(player.getTotalNumFrames(), 60);
+    for (int i = 1; i < 60; ++i) {
+        player.nextFrame();
+        ASSERT_EQ(shownIndex(player), i);
+        ASSERT_EQ(player.getCurrentFrame(), i);
+    }
+    for (int frame : {50, 7, 59, 31}) {
+        player.setFrame(frame);
+        EXPECT_EQ(shownIndex(player), frame) << "after setFrame(" << frame << ")";
+    }
+}
+
 TEST_F(MovieTest, StepsPositionsAndSeeksPastTheEnds) {
     ofVideoPlayer player;
     loadIndexMovie(player);
