@@ -242,13 +242,14 @@ struct ofVideoPlayer::Sound {
     int rate = 0;                 // frames per second of the sound and of the track
     ofSoundTrack track;
 
-    // Where queuing stands, in frames of movie time.
+    // Where queuing stands. Positions are counted in sound frames (one
+    // sample per channel) of movie time: position x plays at x / rate.
     double passLength = 0.0;      // seconds of one pass (the picture's length)
     double passStartTime = 0.0;   // movie time at which the current pass began
     int pass = 0;                 // passes wrapped since then
-    int64_t passStart = 0;        // movie frame at which the current pass began
-    int64_t passEnd = 0;          // movie frame at which it ends
-    int64_t next = 0;             // movie frame of the next frame to queue
+    int64_t passStart = 0;        // position at which the current pass began
+    int64_t passEnd = 0;          // position at which it ends
+    int64_t next = 0;             // position of the next sound frame to queue
     bool wrap = false;            // at the pass's end, go on from the file's start
     bool finished = true;         // nothing more to queue until the next seek
     bool clocking = false;        // the track's clock is the movie's clock
@@ -261,8 +262,8 @@ struct ofVideoPlayer::Sound {
     bool fresh = true;            // the next decoded frame is the first after a seek
     bool fromStart = true;        // the demuxer was sent to the file's start
     std::vector<float> held;      // decoded samples not yet queued, interleaved
-    int64_t heldStart = 0;        // movie frame of held's first frame
-    int64_t lastEnd = 0;          // movie frame just after the last decoded frame
+    int64_t heldStart = 0;        // position of held's first sound frame
+    int64_t lastEnd = 0;          // position just after the last decoded sound frame
     std::vector<float> silence;   // zeros for gaps and for sound that ended early
     AVChannelLayout inLayout{};   // what the resampler was set up for
     int inFormat = -1;

@@ -18,8 +18,14 @@ namespace {
 // The fuzz target's extensions, in its order: the first byte of a seed is an index into them.
 const char* const extensions[] = {"mp4", "mov", "mkv", "webm", "avi", "ogv", "y4m", "flv", "mpg", "ts", "gif", "apng"};
 
-// Copies the movie at made into dir/name with the extension's byte in front.
+// Copies the movie at made into dir/name with the extension's byte in
+// front; false (and nothing written) unless the player loads it.
 bool seed(const std::string& made, const std::string& dir, const std::string& name, const std::string& extension) {
+    {
+        ofVideoPlayer player;
+        player.setUseTexture(false);
+        if (!player.loadMovie(made)) return false;
+    }
     int index = -1;
     for (int i = 0; i < static_cast<int>(sizeof extensions / sizeof extensions[0]); ++i)
         if (extension == extensions[i]) index = i;
