@@ -7,9 +7,13 @@
 
 extern "C" {
 #include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
 }
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -105,6 +109,91 @@ bool remux(const std::string& src, const std::string& dst, double gapSeconds) {
         avformat_free_context(out);
     }
     avformat_close_input(&in);
+    return ok;
+}
+
+bool writeIndexMovieWithSound(const std::string& path, int count, float fps, const std::vector<float>& samples,
+                              int channels, int rate, MovieSound kind, int w, int h) {
+    const std::string picture = path + ".picture.mkv";
+    if (!writeIndexMovie(picture, count, fps, w, h)) return false;
+    AVFormatContext* in = nullptr;
+    if (avformat_open_input(&in, picture.c_str(), nullptr, nullptr) < 0) return false;
+    bool ok = avformat_find_stream_info(in, nullptr) >= 0 && in->nb_streams == 1;
+    AVFormatContext* out = nullptr;
+    ok = ok && avformat_alloc_output_context2(&out, nullptr, "matroska", path.c_str()) >= 0;
+    AVStream* video = ok ? avformat_new_stream(out, nullptr) : nullptr;
+    AVStream* audio = ok ? avformat_new_stream(out, nullptr) : nullptr;
+    ok = video != nullptr && audio != nullptr && avcodec_parameters_copy(video->codecpar, in->streams[0]->codecpar) >= 0;
+    const int frameSamples = kind == MovieSound::Pcm ? 1024 : 1152;
+    if (ok) {
+        video->codecpar->codec_tag = 0;
+        video->time_base = in->streams[0]->time_base;
+        // The rate goes along, or the muxer stores none and readers guess it from millisecond timestamps.
+        video->avg_frame_rate = in->streams[0]->avg_frame_rate;
+        video->r_frame_rate = in->streams[0]->r_frame_rate;
+        AVCodecParameters* par = audio->codecpar;
+        par->codec_type = AVMEDIA_TYPE_AUDIO;
+        par->codec_id = kind == MovieSound::Pcm ? AV_CODEC_ID_PCM_S16LE : AV_CODEC_ID_MP3;
+        par->sample_rate = rate;
+        av_channel_layout_default(&par->ch_layout, channels);
+        if (kind == MovieSound::Pcm) {
+            par->bits_per_coded_sample = 16;
+            par->block_align = 2 * channels;
+        } else {
+            par->frame_size = frameSamples;
+        }
+        audio->time_base = AVRational{1, rate};
+    }
+    ok = ok && avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0;
+    ok = ok && avformat_write_header(out, nullptr) >= 0;
+    AVPacket* packet = av_packet_alloc();
+    // Sound packets go in as the picture's reach their time, so that the
+    // muxer interleaves them.
+    const int frames = static_cast<int>(samples.size() / channels);
+    int soundAt = 0;
+    auto writeSoundUpTo = [&](double seconds) {
+        while (ok && soundAt < frames && soundAt < seconds * rate) {
+            const int n = std::min(frameSamples, frames - soundAt);
+            AVPacket* sp = av_packet_alloc();
+            if (kind == MovieSound::Pcm) {
+                ok = av_new_packet(sp, n * channels * 2) >= 0;
+                for (int i = 0; ok && i < n * channels; ++i) {
+                    const float v = std::max(-1.0f, std::min(1.0f, samples[static_cast<size_t>(soundAt) * channels + i]));
+                    const int16_t q = static_cast<int16_t>(std::lround(v * 32767.0f));
+                    sp->data[2 * i] = static_cast<uint8_t>(q & 0xff);
+                    sp->data[2 * i + 1] = static_cast<uint8_t>((q >> 8) & 0xff);
+                }
+            } else {
+                ok = av_new_packet(sp, 417) >= 0;
+                if (ok) std::fill(sp->data, sp->data + sp->size, 0);
+            }
+            if (ok) {
+                sp->stream_index = 1;
+                sp->pts = sp->dts = soundAt;
+                sp->duration = n;
+                av_packet_rescale_ts(sp, AVRational{1, rate}, audio->time_base);
+                ok = av_interleaved_write_frame(out, sp) >= 0;
+            }
+            av_packet_free(&sp);
+            soundAt += n;
+        }
+    };
+    while (ok && av_read_frame(in, packet) >= 0) {
+        if (packet->pts != AV_NOPTS_VALUE) writeSoundUpTo(packet->pts * av_q2d(in->streams[0]->time_base));
+        packet->stream_index = 0;
+        av_packet_rescale_ts(packet, in->streams[0]->time_base, video->time_base);
+        ok = ok && av_interleaved_write_frame(out, packet) >= 0;
+        av_packet_unref(packet);
+    }
+    writeSoundUpTo(1e9);
+    if (ok) ok = av_write_trailer(out) >= 0;
+    av_packet_free(&packet);
+    if (out != nullptr) {
+        avio_closep(&out->pb);
+        avformat_free_context(out);
+    }
+    avformat_close_input(&in);
+    std::remove(picture.c_str());
     return ok;
 }
 
