@@ -216,7 +216,9 @@ struct ofVideoPlayer::Movie {
                                      pixels.data(), width, height, OF_PIXELS_RGB)) {
             return false;
         }
-        shownIndex = decodedIndex;
+        // A frame stamped past the end (a gap in a damaged file's timestamps)
+        // counts as the last frame, so the frame shown stays in the movie.
+        shownIndex = std::min(decodedIndex, totalFrames - 1);
         return true;
     }
 };

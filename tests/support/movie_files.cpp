@@ -75,7 +75,7 @@ bool writeIndexMovie(const std::string& path, int count, float fps, int w, int h
     return recorder.close();
 }
 
-bool remux(const std::string& src, const std::string& dst) {
+bool remux(const std::string& src, const std::string& dst, double gapSeconds) {
     AVFormatContext* in = nullptr;
     if (avformat_open_input(&in, src.c_str(), nullptr, nullptr) < 0) return false;
     bool ok = avformat_find_stream_info(in, nullptr) >= 0;
@@ -92,9 +92,14 @@ bool remux(const std::string& src, const std::string& dst) {
     ok = ok && avio_open(&out->pb, dst.c_str(), AVIO_FLAG_WRITE) >= 0;
     ok = ok && avformat_write_header(out, nullptr) >= 0;
     AVPacket* packet = av_packet_alloc();
-    while (ok && av_read_frame(in, packet) >= 0) {
-        av_packet_rescale_ts(packet, in->streams[packet->stream_index]->time_base,
-                             out->streams[packet->stream_index]->time_base);
+    for (int n = 0; ok && av_read_frame(in, packet) >= 0; ++n) {
+        const AVRational timeBase = in->streams[packet->stream_index]->time_base;
+        if (gapSeconds != 0 && n >= 10) {
+            const auto gap = static_cast<int64_t>(gapSeconds * timeBase.den / timeBase.num);
+            if (packet->pts != AV_NOPTS_VALUE) packet->pts += gap;
+            if (packet->dts != AV_NOPTS_VALUE) packet->dts += gap;
+        }
+        av_packet_rescale_ts(packet, timeBase, out->streams[packet->stream_index]->time_base);
         ok = av_interleaved_write_frame(out, packet) >= 0;
         av_packet_unref(packet);
     }

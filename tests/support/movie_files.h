@@ -35,8 +35,10 @@ bool writeIndexMovieWithSound(const std::string& path, int count, float fps, con
                               int channels, int rate, MovieSound kind = MovieSound::Pcm, int w = 64, int h = 48);
 
 // Copies every packet of src into dst with FFmpeg's muxer chosen by dst's
-// name, without the front index an MP4 gets from the recorder.
-bool remux(const std::string& src, const std::string& dst);
+// name, without the front index an MP4 gets from the recorder. With
+// gapSeconds, the packets from the eleventh on come that much later: a gap
+// in the timestamps, as in a damaged file.
+bool remux(const std::string& src, const std::string& dst, double gapSeconds = 0);
 
 // Writes the first fraction of src's bytes to dst.
 bool writeCut(const std::string& src, const std::string& dst, double fraction);
