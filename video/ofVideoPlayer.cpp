@@ -65,6 +65,70 @@ int countPackets(AVFormatContext* format, int stream, AVPacket* packet) {
     return count;
 }
 
+// Opens the file at path into format, reads its streams and finds the best
+// one of the type with a decoder for it: its index, or -1 with the reason
+// (format, if opened, is the caller's to close).
+int openBestStream(const std::string& path, AVMediaType type, AVFormatContext*& format, const AVCodec*& decoder,
+                   std::string& reason) {
+    int result = avformat_open_input(&format, path.c_str(), nullptr, nullptr);
+    if (result >= 0) result = avformat_find_stream_info(format, nullptr);
+    if (result < 0) {
+        reason = errorText(result);
+        return -1;
+    }
+    const int stream = av_find_best_stream(format, type, -1, -1, &decoder, 0);
+    if (stream < 0 || decoder == nullptr) {
+        const std::string what = type == AVMEDIA_TYPE_VIDEO ? "video" : "sound";
+        reason = stream == AVERROR_DECODER_NOT_FOUND ? "no decoder for its " + what : "no " + what + " stream";
+        return -1;
+    }
+    return stream;
+}
+
+// Gives the decoder the demuxer's next packet when it belongs to stream, or
+// tells it that the data have ended (draining is then set). False once the
+// decoder has refused more than maxBadPackets packets in a row.
+bool feedDecoder(AVFormatContext* format, AVCodecContext* codec, AVPacket* packet, int stream, bool& draining,
+                 int& badPackets) {
+    if (av_read_frame(format, packet) < 0) {
+        draining = true;
+        avcodec_send_packet(codec, nullptr);
+        return true;
+    }
+    bool accepted = true;
+    if (packet->stream_index == stream) {
+        const int sent = avcodec_send_packet(codec, packet);
+        if (sent < 0 && sent != AVERROR(EAGAIN)) {
+            accepted = ++badPackets <= maxBadPackets;
+        } else {
+            badPackets = 0;
+        }
+    }
+    av_packet_unref(packet);
+    return accepted;
+}
+
+// A decoder for the stream's parameters, on one thread, opened (maxPixels,
+// when given, caps the pictures it takes): null with the reason when it
+// can't be.
+AVCodecContext* openDecoder(const AVCodec* decoder, const AVCodecParameters* parameters, std::string& reason,
+                            int64_t maxPixels = 0) {
+    AVCodecContext* codec = avcodec_alloc_context3(decoder);
+    if (codec == nullptr) {
+        reason = "out of memory";
+        return nullptr;
+    }
+    int result = avcodec_parameters_to_context(codec, parameters);
+    if (maxPixels > 0) codec->max_pixels = maxPixels;
+    codec->thread_count = 1;
+    if (result >= 0) result = avcodec_open2(codec, decoder, nullptr);
+    if (result < 0) {
+        reason = errorText(result);
+        avcodec_free_context(&codec);
+    }
+    return codec;
+}
+
 }  // namespace
 
 // Everything FFmpeg holds for one open movie, and where decoding stands.
@@ -136,21 +200,7 @@ struct ofVideoPlayer::Movie {
                 dataEnded = true;
                 break;
             }
-            const int read = av_read_frame(format, packet);
-            if (read < 0) {
-                draining = true;
-                avcodec_send_packet(codec, nullptr);
-                continue;
-            }
-            if (packet->stream_index == stream) {
-                const int sent = avcodec_send_packet(codec, packet);
-                if (sent < 0 && sent != AVERROR(EAGAIN)) {
-                    if (++badPackets > maxBadPackets) dataEnded = true;
-                } else {
-                    badPackets = 0;
-                }
-            }
-            av_packet_unref(packet);
+            if (!feedDecoder(format, codec, packet, stream, draining, badPackets)) dataEnded = true;
         }
         return false;
     }
@@ -338,24 +388,7 @@ struct ofVideoPlayer::Sound {
             const int received = avcodec_receive_frame(codec, frame);
             if (received == 0) return true;
             if (received != AVERROR(EAGAIN) || draining) return false;
-            const int read = av_read_frame(format, packet);
-            if (read < 0) {
-                draining = true;
-                avcodec_send_packet(codec, nullptr);
-                continue;
-            }
-            if (packet->stream_index == stream) {
-                const int sent = avcodec_send_packet(codec, packet);
-                if (sent < 0 && sent != AVERROR(EAGAIN)) {
-                    if (++badPackets > maxBadPackets) {
-                        av_packet_unref(packet);
-                        return false;
-                    }
-                } else {
-                    badPackets = 0;
-                }
-            }
-            av_packet_unref(packet);
+            if (!feedDecoder(format, codec, packet, stream, draining, badPackets)) return false;
         }
     }
 
@@ -484,22 +517,9 @@ std::unique_ptr<ofVideoPlayer::Sound> ofVideoPlayer::Sound::open(const std::stri
     if (found == AVERROR_STREAM_NOT_FOUND) return nullptr;
     auto sound = std::make_unique<ofVideoPlayer::Sound>();
     sound->origin = origin;
-    int result = avformat_open_input(&sound->format, path.c_str(), nullptr, nullptr);
-    if (result < 0) {
-        reason = errorText(result);
-        return nullptr;
-    }
-    result = avformat_find_stream_info(sound->format, nullptr);
-    if (result < 0) {
-        reason = errorText(result);
-        return nullptr;
-    }
     const AVCodec* decoder = nullptr;
-    sound->stream = av_find_best_stream(sound->format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
-    if (sound->stream < 0 || decoder == nullptr) {
-        reason = sound->stream == AVERROR_DECODER_NOT_FOUND ? "no decoder for it" : "no sound stream";
-        return nullptr;
-    }
+    sound->stream = openBestStream(path, AVMEDIA_TYPE_AUDIO, sound->format, decoder, reason);
+    if (sound->stream < 0) return nullptr;
     // The picture's packets are of no use here: the demuxer skips them.
     for (unsigned i = 0; i < sound->format->nb_streams; ++i) {
         if (static_cast<int>(i) != sound->stream) sound->format->streams[i]->discard = AVDISCARD_ALL;
@@ -521,18 +541,12 @@ std::unique_ptr<ofVideoPlayer::Sound> ofVideoPlayer::Sound::open(const std::stri
     }
     sound->rate = parameters->sample_rate;
     sound->channels = parameters->ch_layout.nb_channels <= maxSoundChannels ? parameters->ch_layout.nb_channels : 2;
-    sound->codec = avcodec_alloc_context3(decoder);
+    sound->codec = openDecoder(decoder, parameters, reason);
+    if (sound->codec == nullptr) return nullptr;
     sound->packet = av_packet_alloc();
     sound->frame = av_frame_alloc();
-    if (sound->codec == nullptr || sound->packet == nullptr || sound->frame == nullptr) {
+    if (sound->packet == nullptr || sound->frame == nullptr) {
         reason = "out of memory";
-        return nullptr;
-    }
-    avcodec_parameters_to_context(sound->codec, parameters);
-    sound->codec->thread_count = 1;
-    result = avcodec_open2(sound->codec, decoder, nullptr);
-    if (result < 0) {
-        reason = errorText(result);
         return nullptr;
     }
     return sound;
@@ -548,22 +562,9 @@ std::unique_ptr<ofVideoPlayer::Movie> ofVideoPlayer::Movie::open(const std::stri
     }
     auto movie = std::make_unique<ofVideoPlayer::Movie>();
     movie->path = path;
-    int result = avformat_open_input(&movie->format, path.c_str(), nullptr, nullptr);
-    if (result < 0) {
-        reason = errorText(result);
-        return nullptr;
-    }
-    result = avformat_find_stream_info(movie->format, nullptr);
-    if (result < 0) {
-        reason = errorText(result);
-        return nullptr;
-    }
     const AVCodec* decoder = nullptr;
-    movie->stream = av_find_best_stream(movie->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-    if (movie->stream < 0 || decoder == nullptr) {
-        reason = movie->stream == AVERROR_DECODER_NOT_FOUND ? "no decoder for its video" : "no video stream";
-        return nullptr;
-    }
+    movie->stream = openBestStream(path, AVMEDIA_TYPE_VIDEO, movie->format, decoder, reason);
+    if (movie->stream < 0) return nullptr;
     AVStream* stream = movie->format->streams[movie->stream];
     const AVCodecParameters* parameters = stream->codecpar;
     if (parameters->width <= 0 || parameters->height <= 0 || parameters->width > maxSide || parameters->height > maxSide) {
@@ -590,20 +591,13 @@ std::unique_ptr<ofVideoPlayer::Movie> ofVideoPlayer::Movie::open(const std::stri
     movie->width = parameters->width;
     movie->height = parameters->height;
 
-    movie->codec = avcodec_alloc_context3(decoder);
+    movie->codec = openDecoder(decoder, parameters, reason, static_cast<int64_t>(maxSide) * maxSide);
+    if (movie->codec == nullptr) return nullptr;
     movie->packet = av_packet_alloc();
     movie->scratch = av_frame_alloc();
     movie->decoded = av_frame_alloc();
-    if (movie->codec == nullptr || movie->packet == nullptr || movie->scratch == nullptr || movie->decoded == nullptr) {
+    if (movie->packet == nullptr || movie->scratch == nullptr || movie->decoded == nullptr) {
         reason = "out of memory";
-        return nullptr;
-    }
-    avcodec_parameters_to_context(movie->codec, parameters);
-    movie->codec->max_pixels = static_cast<int64_t>(maxSide) * maxSide;
-    movie->codec->thread_count = 1;
-    result = avcodec_open2(movie->codec, decoder, nullptr);
-    if (result < 0) {
-        reason = errorText(result);
         return nullptr;
     }
 

@@ -16,6 +16,7 @@ extern "C" {
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace glintTest {
@@ -75,7 +76,22 @@ bool writeIndexMovie(const std::string& path, int count, float fps, int w, int h
     return recorder.close();
 }
 
-bool remux(const std::string& src, const std::string& dst, double gapSeconds) {
+namespace {
+
+// What a remux adds to copying every packet.
+struct RemuxExtras {
+    double gapSeconds = 0;    // packets from the eleventh on come that much later
+    bool keepRates = false;   // the streams' frame rates go along, for the muxer to store
+    // Adds streams after the copied ones, once the output exists.
+    std::function<bool(AVFormatContext* out)> addStreams;
+    // Writes packets of the added streams up to a time in seconds: before
+    // each copied packet, and with infinity at the end.
+    std::function<bool(AVFormatContext* out, double seconds)> writeUpTo;
+};
+
+// Copies every packet of src into dst with FFmpeg's muxer chosen by dst's
+// name, with the extras; false when FFmpeg refused.
+bool remuxWith(const std::string& src, const std::string& dst, const RemuxExtras& extras) {
     AVFormatContext* in = nullptr;
     if (avformat_open_input(&in, src.c_str(), nullptr, nullptr) < 0) return false;
     bool ok = avformat_find_stream_info(in, nullptr) >= 0;
@@ -87,22 +103,29 @@ bool remux(const std::string& src, const std::string& dst, double gapSeconds) {
         if (ok) {
             stream->codecpar->codec_tag = 0;
             stream->time_base = in->streams[i]->time_base;
+            if (extras.keepRates) {
+                stream->avg_frame_rate = in->streams[i]->avg_frame_rate;
+                stream->r_frame_rate = in->streams[i]->r_frame_rate;
+            }
         }
     }
+    if (ok && extras.addStreams) ok = extras.addStreams(out);
     ok = ok && avio_open(&out->pb, dst.c_str(), AVIO_FLAG_WRITE) >= 0;
     ok = ok && avformat_write_header(out, nullptr) >= 0;
     AVPacket* packet = av_packet_alloc();
     for (int n = 0; ok && av_read_frame(in, packet) >= 0; ++n) {
         const AVRational timeBase = in->streams[packet->stream_index]->time_base;
-        if (gapSeconds != 0 && n >= 10) {
-            const auto gap = static_cast<int64_t>(gapSeconds * timeBase.den / timeBase.num);
+        if (extras.writeUpTo && packet->pts != AV_NOPTS_VALUE) ok = extras.writeUpTo(out, packet->pts * av_q2d(timeBase));
+        if (extras.gapSeconds != 0 && n >= 10) {
+            const auto gap = static_cast<int64_t>(extras.gapSeconds * timeBase.den / timeBase.num);
             if (packet->pts != AV_NOPTS_VALUE) packet->pts += gap;
             if (packet->dts != AV_NOPTS_VALUE) packet->dts += gap;
         }
         av_packet_rescale_ts(packet, timeBase, out->streams[packet->stream_index]->time_base);
-        ok = av_interleaved_write_frame(out, packet) >= 0;
+        ok = ok && av_interleaved_write_frame(out, packet) >= 0;
         av_packet_unref(packet);
     }
+    if (ok && extras.writeUpTo) ok = extras.writeUpTo(out, INFINITY);
     if (ok) ok = av_write_trailer(out) >= 0;
     av_packet_free(&packet);
     if (out != nullptr) {
@@ -111,6 +134,14 @@ bool remux(const std::string& src, const std::string& dst, double gapSeconds) {
     }
     avformat_close_input(&in);
     return ok;
+}
+
+}  // namespace
+
+bool remux(const std::string& src, const std::string& dst, double gapSeconds) {
+    RemuxExtras extras;
+    extras.gapSeconds = gapSeconds;
+    return remuxWith(src, dst, extras);
 }
 
 namespace {
@@ -202,53 +233,30 @@ bool writeIndexMovieWithSound(const std::string& path, int count, float fps, con
                               int channels, int rate, MovieSound kind, int w, int h) {
     const std::string picture = path + ".picture.mkv";
     if (!writeIndexMovie(picture, count, fps, w, h)) return false;
-    AVFormatContext* in = nullptr;
-    if (avformat_open_input(&in, picture.c_str(), nullptr, nullptr) < 0) return false;
-    bool ok = avformat_find_stream_info(in, nullptr) >= 0 && in->nb_streams == 1;
-    AVFormatContext* out = nullptr;
-    ok = ok && avformat_alloc_output_context2(&out, nullptr, nullptr, path.c_str()) >= 0;
-    AVStream* video = ok ? avformat_new_stream(out, nullptr) : nullptr;
-    AVStream* audio = ok ? avformat_new_stream(out, nullptr) : nullptr;
-    ok = video != nullptr && audio != nullptr && avcodec_parameters_copy(video->codecpar, in->streams[0]->codecpar) >= 0;
     std::vector<AVPacket*> sound;
-    if (ok) {
-        video->codecpar->codec_tag = 0;
-        video->time_base = in->streams[0]->time_base;
-        // The rate goes along, or the muxer stores none and readers guess it from millisecond timestamps.
-        video->avg_frame_rate = in->streams[0]->avg_frame_rate;
-        video->r_frame_rate = in->streams[0]->r_frame_rate;
+    size_t soundAt = 0;
+    RemuxExtras extras;
+    // The rates go along, or the muxer stores none and readers guess them from millisecond timestamps.
+    extras.keepRates = true;
+    extras.addStreams = [&](AVFormatContext* out) {
+        AVStream* audio = avformat_new_stream(out, nullptr);
+        if (audio == nullptr) return false;
         sound = soundPackets(samples, channels, rate, kind, audio->codecpar, out->oformat->flags & AVFMT_GLOBALHEADER);
         audio->time_base = AVRational{1, rate};
-        ok = !sound.empty();
-    }
-    ok = ok && avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0;
-    ok = ok && avformat_write_header(out, nullptr) >= 0;
-    // Sound packets go in as the picture's reach their time, so that the muxer interleaves them.
-    size_t soundAt = 0;
-    auto writeSoundUpTo = [&](double seconds) {
-        for (; ok && soundAt < sound.size() && sound[soundAt]->pts < seconds * rate; ++soundAt) {
-            sound[soundAt]->stream_index = 1;
-            av_packet_rescale_ts(sound[soundAt], AVRational{1, rate}, audio->time_base);
-            ok = av_interleaved_write_frame(out, sound[soundAt]) >= 0;
-        }
+        return !sound.empty();
     };
-    AVPacket* packet = av_packet_alloc();
-    while (ok && av_read_frame(in, packet) >= 0) {
-        if (packet->pts != AV_NOPTS_VALUE) writeSoundUpTo(packet->pts * av_q2d(in->streams[0]->time_base));
-        packet->stream_index = 0;
-        av_packet_rescale_ts(packet, in->streams[0]->time_base, video->time_base);
-        ok = ok && av_interleaved_write_frame(out, packet) >= 0;
-        av_packet_unref(packet);
-    }
-    writeSoundUpTo(1e12);
-    if (ok) ok = av_write_trailer(out) >= 0;
-    av_packet_free(&packet);
-    for (AVPacket*& p : sound) av_packet_free(&p);
-    if (out != nullptr) {
-        avio_closep(&out->pb);
-        avformat_free_context(out);
-    }
-    avformat_close_input(&in);
+    // Sound packets go in as the picture's reach their time, so that the muxer interleaves them.
+    extras.writeUpTo = [&](AVFormatContext* out, double seconds) {
+        AVStream* audio = out->streams[out->nb_streams - 1];
+        for (; soundAt < sound.size() && sound[soundAt]->pts < seconds * rate; ++soundAt) {
+            sound[soundAt]->stream_index = audio->index;
+            av_packet_rescale_ts(sound[soundAt], AVRational{1, rate}, audio->time_base);
+            if (av_interleaved_write_frame(out, sound[soundAt]) < 0) return false;
+        }
+        return true;
+    };
+    const bool ok = remuxWith(picture, path, extras);
+    for (AVPacket*& packet : sound) av_packet_free(&packet);
     std::remove(picture.c_str());
     return ok;
 }
