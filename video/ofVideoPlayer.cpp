@@ -36,7 +36,9 @@ constexpr int maxScannedPackets = 1 << 20;  // packets counted when a file annou
 constexpr int minSoundRate = 1000;       // sound rates a track plays
 constexpr int maxSoundRate = 384000;
 constexpr int maxSoundChannels = 8;      // wider sound is folded to stereo
-constexpr double soundAhead = 0.5;       // seconds of sound kept queued ahead of the clock
+constexpr double soundAhead = 0.5;       // seconds of playing kept queued ahead of the clock
+constexpr double maxSoundQueued = 10.0;  // seconds of sound queued at most, whatever the speed
+constexpr int minSoundQueued = 2048;     // sound frames queued at least, however slow the speed
 
 std::string errorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {0};
@@ -716,6 +718,11 @@ void ofVideoPlayer::soundRun(bool run) {
     }
 }
 
+int ofVideoPlayer::soundQueue() const {
+    const double seconds = std::min(soundAhead * speed, maxSoundQueued);
+    return std::max(minSoundQueued, static_cast<int>(seconds * sound->rate));
+}
+
 void ofVideoPlayer::soundSeek(double t) {
     if (!sound || !movie) return;
     const double length = movie->totalFrames / movie->frameRate;
@@ -737,7 +744,7 @@ void ofVideoPlayer::soundSeek(double t) {
         sound->start(t, 0.0, length, false);
     }
     restartClock(t);
-    sound->fill(static_cast<int>(soundAhead * sound->rate * speed));
+    sound->fill(soundQueue());
 }
 
 void ofVideoPlayer::soundUpdate() {
@@ -759,7 +766,7 @@ void ofVideoPlayer::soundUpdate() {
         const double period = 2.0 * (movie->totalFrames - 1) / movie->frameRate;
         if (static_cast<int>(std::floor(t / period)) != sound->leg) soundSeek(t);
     }
-    sound->fill(static_cast<int>(soundAhead * sound->rate * speed));
+    sound->fill(soundQueue());
 }
 
 void ofVideoPlayer::restartClock(double t) {

@@ -121,6 +121,8 @@ private:
     void soundUpdate();
     // Runs or holds the sound track.
     void soundRun(bool run);
+    // Sound frames to keep queued: half a second of playing at the speed.
+    int soundQueue() const;
     // Starts the movie's clock at t seconds from now on.
     void restartClock(double t);
     // The frame due at movie time t under the loop state; sets done.
