@@ -6,8 +6,9 @@
 //   seek   random frame-exact seeks in the movie, each timed
 //   record 1024x768 frames into each recorder format, timed per frame
 // The movie (ten seconds of moving gradients and blocks, a keyframe every
-// second) is made with the recorder into the working directory on first use.
-// Usage: video-bench play|still|seek|record [--frames N]
+// second) is made with the recorder into the working directory on first use;
+// --movie plays or seeks another one instead (a movie with sound, say).
+// Usage: video-bench play|still|seek|record [--frames N] [--movie PATH]
 #include "glint.h"
 
 #include "bench_common.h"
@@ -28,6 +29,7 @@
 namespace {
 
 const char* const movieFile = "video-bench-720p.mp4";
+std::string moviePath;  // the movie played and sought
 std::string mode;
 int frames = 300;
 
@@ -71,7 +73,7 @@ public:
         ofSetFrameRate(30);
         ofSetVerticalSync(false);
         if (mode == "play") {
-            if (!movie.loadMovie(std::filesystem::absolute(movieFile).string())) std::exit(1);
+            if (!movie.loadMovie(moviePath)) std::exit(1);
             movie.play();
         } else {
             still.setFromPixels(testPicture(0, 1280, 720).data(), 1280, 720, IMAGE_TYPE_COLOR);
@@ -99,7 +101,7 @@ public:
             const double wall = bench::wallSeconds() - startWall;
             const double cpu = bench::cpuSeconds() - startCpu;
             // Frames due: the movie's frames that came due while it played.
-            const long due = mode == "play" ? static_cast<long>(std::floor(wall * 30.0)) + 1 : 0;
+            const long due = mode == "play" ? static_cast<long>(std::floor(wall * movie.getFrameRate())) + 1 : 0;
             std::printf("BENCH mode=%s frames=%d wall_s=%.3f cpu_ms_per_frame=%.3f fps=%.2f shown=%ld due=%ld rss_kb=%ld\n",
                         mode.c_str(), frames, wall, cpu * 1000.0 / frames, frames / wall, shown, due, residentKiB());
             std::fflush(stdout);
@@ -118,7 +120,7 @@ private:
 int seekBench() {
     ofVideoPlayer movie;
     movie.setUseTexture(false);
-    if (!movie.loadMovie(std::filesystem::absolute(movieFile).string())) return 1;
+    if (!movie.loadMovie(moviePath)) return 1;
     std::mt19937 random(7);
     std::vector<double> ms;
     for (int i = 0; i < frames; ++i) {
@@ -162,15 +164,17 @@ int recordBench() {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: video-bench play|still|seek|record [--frames N]\n");
+        std::fprintf(stderr, "usage: video-bench play|still|seek|record [--frames N] [--movie PATH]\n");
         return 2;
     }
     mode = argv[1];
     for (int i = 2; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--movie") == 0) moviePath = std::filesystem::absolute(argv[i + 1]).string();
     }
     if (mode == "record") return recordBench();
-    if (!ensureMovie()) {
+    if (moviePath.empty()) moviePath = std::filesystem::absolute(movieFile).string();
+    if (moviePath == std::filesystem::absolute(movieFile).string() && !ensureMovie()) {
         std::fprintf(stderr, "video-bench: could not make %s\n", movieFile);
         return 1;
     }

@@ -29,7 +29,8 @@ endif()
 if(NOT TARGET PkgConfig::KISSFFT)
   pkg_check_modules(KISSFFT REQUIRED IMPORTED_TARGET GLOBAL kissfft-float)
 endif()
-# Video: demuxing, decoding, encoding and pixel conversion (FFmpeg).
+# Video: demuxing, decoding, encoding, pixel conversion and the sound
+# track's sample conversion (FFmpeg).
 if(NOT TARGET PkgConfig::FFMPEG)
-  pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET GLOBAL libavformat libavcodec libswscale libavutil)
+  pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET GLOBAL libavformat libavcodec libswscale libswresample libavutil)
 endif()

@@ -5,6 +5,8 @@
 
 #include "utils/ofConstants.h"
 
+#include <cstdint>
+
 class ofBaseApp;
 
 struct ofAppGlutWindowState {
@@ -22,6 +24,7 @@ struct ofAppGlutWindowState {
     float smoothedFrameRate = 60.0f;       // measured frame rate
     double lastFrameTime = 0.0;            // seconds between the last two display passes
     float previousFrameSeconds = 0.0f;     // clock at the end of the previous display pass
+    std::uint64_t previousFrameMicros = 0; // the same moment in microseconds, for exact intervals
     bool frameRateLimited = false;         // pacing on
     int millisPerFrame = 0;                // target frame period
     int previousIdleMillis = 0;            // clock at the previous idle pass
@@ -42,6 +45,19 @@ void ofApplyPendingScreenMode();
 int ofPacingSleepMillis(int elapsed, int millisPerFrame);
 // The moving average of the frame rate after a frame of diff seconds.
 float ofSmoothedFrameRate(float previousRate, float diff);
+// The idle pass's pacing: sleeps what is left of the frame period since the
+// previous pass (nothing before the first frame, unpaced or late) and
+// records this pass. Returns the milliseconds slept, or -1 for no sleep.
+int ofPaceFrame();
+// The display pass's measurement: the time since the previous pass becomes
+// lastFrameTime and moves the smoothed frame rate.
+void ofMeasureFrame();
+
+// ofGetElapsedTimef's reading at an elapsed time of micros microseconds.
+float ofElapsedSecondsAt(std::uint64_t micros);
+// Makes elapsed time read micros() (microseconds) from now on, counting from
+// its current reading; null puts the system clock back.
+void ofSetClockSource(std::uint64_t (*micros)());
 
 // Input callbacks.
 void ofGlutMouseButton(int button, int state, int x, int y);

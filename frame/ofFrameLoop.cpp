@@ -11,6 +11,8 @@
 
 #include <GL/freeglut.h>
 
+#include <cstdint>
+
 namespace {
 
 ofEventArgs updateArgs;           // argument records of the loop's events
@@ -33,13 +35,43 @@ float ofSmoothedFrameRate(float previousRate, float diff) {
     return 0.9f * previousRate + 0.1f * (1.0f / diff);
 }
 
-void ofGlutIdle() {
+int ofPaceFrame() {
     ofAppGlutWindowState& s = ofGlutState;
+    int sleep = -1;
     if (s.frameCount != 0 && s.frameRateLimited) {
-        const int sleep = ofPacingSleepMillis(ofGetElapsedTimeMillis() - s.previousIdleMillis, s.millisPerFrame);
+        // The millisecond readings are the low 32 bits of the 64-bit clock,
+        // so their difference taken modulo 2^32 is the true interval, also
+        // where the int reading turns negative or wraps.
+        const auto elapsed = static_cast<std::int32_t>(static_cast<std::uint32_t>(ofGetElapsedTimeMillis()) -
+                                                       static_cast<std::uint32_t>(s.previousIdleMillis));
+        sleep = ofPacingSleepMillis(elapsed, s.millisPerFrame);
         if (sleep >= 0) ofPlatformPacingSleepMillis(sleep);
     }
     s.previousIdleMillis = ofGetElapsedTimeMillis();
+    return sleep;
+}
+
+void ofMeasureFrame() {
+    ofAppGlutWindowState& s = ofGlutState;
+    const std::uint64_t nowMicros = ofGetElapsedTimeMicros();
+    const float now = ofElapsedSecondsAt(nowMicros);
+    // The interval comes from the microseconds, exact at any age and below a
+    // millisecond; a previous reading set from outside is taken as it stands.
+    double diff;
+    if (s.previousFrameSeconds == ofElapsedSecondsAt(s.previousFrameMicros)) {
+        diff = static_cast<double>(static_cast<std::int64_t>(nowMicros - s.previousFrameMicros)) / 1000000.0;
+    } else {
+        diff = now - s.previousFrameSeconds;
+    }
+    if (diff > 0.00001) s.smoothedFrameRate = ofSmoothedFrameRate(s.smoothedFrameRate, static_cast<float>(diff));
+    s.lastFrameTime = diff;
+    s.previousFrameSeconds = now;
+    s.previousFrameMicros = nowMicros;
+}
+
+void ofGlutIdle() {
+    ofAppGlutWindowState& s = ofGlutState;
+    ofPaceFrame();
     ofSoundUpdate();
     if (s.currentApp) s.currentApp->update();
     ofEvents.update.notify(nullptr, updateArgs);
@@ -83,10 +115,6 @@ void ofGlutDisplay() {
     }
     s.framesSinceResize++;
 
-    const float now = ofGetElapsedTimef();
-    const float diff = now - s.previousFrameSeconds;
-    if (diff > 0.00001f) s.smoothedFrameRate = ofSmoothedFrameRate(s.smoothedFrameRate, diff);
-    s.lastFrameTime = diff;
-    s.previousFrameSeconds = now;
+    ofMeasureFrame();
     s.frameCount++;
 }

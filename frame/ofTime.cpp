@@ -1,13 +1,17 @@
-// Clock and calendar over the platform's millisecond timer and local time.
+// Clock and calendar over the platform's monotonic timer and local time.
+// Elapsed time is kept in 64-bit microseconds; the millisecond and second
+// readings are cut from it.
 #include "frame/ofTime.h"
 
+#include "frame/ofAppGlutWindowState.h"
 #include "platform/ofPlatform.h"
 
 #include <ctime>
 
 namespace {
 
-std::uint32_t startMillis = ofPlatformMillis();  // elapsed time counts from here
+std::uint64_t (*clockMicros)() = ofPlatformMicros;  // the clock elapsed time reads; tests put their own
+std::uint64_t startMicros = ofPlatformMicros();     // elapsed time counts from here
 
 std::tm localNow() {
     const std::time_t now = std::time(nullptr);
@@ -20,11 +24,27 @@ std::tm localNow() {
 
 std::uint32_t ofGetSystemTime() { return ofPlatformMillis(); }
 
-void ofResetElapsedTimeCounter() { startMillis = ofPlatformMillis(); }
+void ofResetElapsedTimeCounter() { startMicros = clockMicros(); }
 
-int ofGetElapsedTimeMillis() { return static_cast<int>(ofPlatformMillis() - startMillis); }
+std::uint64_t ofGetElapsedTimeMicros() { return clockMicros() - startMicros; }
 
-float ofGetElapsedTimef() { return static_cast<float>(static_cast<int>(ofPlatformMillis() - startMillis) / 1000.0); }
+int ofGetElapsedTimeMillis() {
+    // The low 32 bits of the whole milliseconds, read as an int.
+    return static_cast<int>(static_cast<std::uint32_t>(ofGetElapsedTimeMicros() / 1000u));
+}
+
+float ofElapsedSecondsAt(std::uint64_t micros) {
+    // Whole milliseconds from the 64-bit count, so the reading never turns
+    // negative however long the program runs.
+    return static_cast<float>(static_cast<double>(micros / 1000u) / 1000.0);
+}
+
+float ofGetElapsedTimef() { return ofElapsedSecondsAt(ofGetElapsedTimeMicros()); }
+
+void ofSetClockSource(std::uint64_t (*micros)()) {
+    clockMicros = micros != nullptr ? micros : ofPlatformMicros;
+    startMicros = clockMicros();
+}
 
 int ofGetSeconds() { return localNow().tm_sec; }
 

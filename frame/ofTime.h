@@ -10,7 +10,11 @@ std::uint32_t ofGetSystemTime();
 void ofResetElapsedTimeCounter();
 // Milliseconds since program start or the last reset (wraps at 2^32).
 int ofGetElapsedTimeMillis();
-// The same, in seconds.
+// Microseconds since program start or the last reset, in 64 bits: no wrap
+// for half a million years.
+std::uint64_t ofGetElapsedTimeMicros();
+// Seconds since program start or the last reset, counted in whole
+// milliseconds.
 float ofGetElapsedTimef();
 
 int ofGetSeconds();

@@ -8,6 +8,9 @@
 // Milliseconds of a monotonic clock, wrapping at 2^32.
 std::uint32_t ofPlatformMillis();
 
+// Microseconds of the same monotonic clock, in 64 bits (no wrap in practice).
+std::uint64_t ofPlatformMicros();
+
 // Sleeps for at least ms milliseconds; 0 or less returns at once.
 void ofPlatformSleepMillis(int ms);
 

@@ -72,6 +72,8 @@ void endIfDisplayLost() {
 
 std::uint32_t ofPlatformMillis() { return millisOf(CLOCK_MONOTONIC); }
 
+std::uint64_t ofPlatformMicros() { return static_cast<std::uint64_t>(nanosOf(CLOCK_MONOTONIC)) / 1000u; }
+
 void ofPlatformSleepMillis(int ms) {
     if (ms <= 0) return;
     const timespec deadline = timespecOf(nanosOf(CLOCK_MONOTONIC) + static_cast<std::int64_t>(ms) * 1000000);

@@ -1,8 +1,10 @@
 // fountain-snapshot: runs the fountain in a window for a number of frames,
-// unpaced and from a fixed random seed, and writes the last frame to a PNG,
-// or every frame to a movie (--video). Run it with the folder that holds
-// data/ (bin/) as working directory.
+// from a fixed random seed and on a clock that advances a thirtieth of a
+// second a frame, and writes the last frame to a PNG, or every frame to a
+// movie (--video). Run it with the folder that holds data/ (bin/) as
+// working directory.
 // Usage: fountain-snapshot [--frames N] [--seed S] [--output PATH.png] [--video PATH]
+#include "frame/ofAppGlutWindowState.h"
 #include "testApp.h"
 
 #include <unistd.h>
@@ -67,6 +69,12 @@ bool parseOptions(int argc, char** argv, Options& options) {
     return true;
 }
 
+// The fountain's clock: the frames drawn so far at 30 a second, so the
+// pictures show the program as it runs (its status reads 30 frames a
+// second) however long capturing and encoding take.
+std::uint64_t framesDrawn = 0;
+std::uint64_t movieClockMicros() { return framesDrawn * 1000000 / 30; }
+
 // The picture is saved by absolute path, which the data folder leaves alone.
 std::string absolutePath(const std::string& path) {
     if (!path.empty() && path[0] == '/') return path;
@@ -82,8 +90,9 @@ public:
 
     void setup() override {
         ofSeedRandom(options.seed);
+        ofSetClockSource(movieClockMicros);
         testApp::setup();
-        ofSetFrameRate(0);
+        // Pacing reads the same clock, so it never sleeps.
         ofSetVerticalSync(false);
         ofAddListener(ofEvents.draw, this, &SnapshotApp::frameDrawn);
         if (!options.video.empty() && !recorder.open(options.video, ofGetWidth(), ofGetHeight(), 30.0f)) {
@@ -98,6 +107,7 @@ private:
     // With --video every frame is captured and recorded, at the fountain's
     // own 30 frames a second, so the movie plays at the program's pace.
     void frameDrawn(const void*, ofEventArgs&) {
+        ++framesDrawn;
         const bool last = ofGetFrameNum() + 1 >= options.frames;
         if (!last && options.video.empty()) return;
         ofImage shot;

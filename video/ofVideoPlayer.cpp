@@ -1,8 +1,10 @@
 // The movie player: demuxing and decoding through FFmpeg on the calling
 // thread, frames numbered from their timestamps, frame-exact seeks, the
-// movie's clock with speed and loop states, RGB pixels and a texture.
+// movie's clock with speed and loop states, RGB pixels and a texture, and
+// the sound queued into a sound track whose clock then leads the picture.
 #include "video/ofVideoPlayer.h"
 
+#include "sound/ofSoundTrack.h"
 #include "utils/ofLog.h"
 #include "utils/ofUtils.h"
 #include "video/ofPixelFormat.h"
@@ -11,11 +13,14 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
+#include <libswresample/swresample.h>
 }
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -28,6 +33,12 @@ constexpr double maxFrameRate = 1000.0;  // a rate above this is a broken header
 constexpr int forwardDecodeLimit = 90;   // frames decoded forward at most, without a keyframe between
 constexpr int maxBadPackets = 256;       // packets the decoder may refuse in a row before the data count as ended
 constexpr int maxScannedPackets = 1 << 20;  // packets counted when a file announces no length
+constexpr int minSoundRate = 1000;       // sound rates a track plays
+constexpr int maxSoundRate = 384000;
+constexpr int maxSoundChannels = 8;      // wider sound is folded to stereo
+constexpr double soundAhead = 0.5;       // seconds of playing kept queued ahead of the clock
+constexpr double maxSoundQueued = 10.0;  // seconds of sound queued at most, whatever the speed
+constexpr int minSoundQueued = 2048;     // sound frames queued at least, however slow the speed
 
 std::string errorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {0};
@@ -54,6 +65,70 @@ int countPackets(AVFormatContext* format, int stream, AVPacket* packet) {
     }
     av_seek_frame(format, -1, 0, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_BYTE);
     return count;
+}
+
+// Opens the file at path into format, reads its streams and finds the best
+// one of the type with a decoder for it: its index, or -1 with the reason
+// (format, if opened, is the caller's to close).
+int openBestStream(const std::string& path, AVMediaType type, AVFormatContext*& format, const AVCodec*& decoder,
+                   std::string& reason) {
+    int result = avformat_open_input(&format, path.c_str(), nullptr, nullptr);
+    if (result >= 0) result = avformat_find_stream_info(format, nullptr);
+    if (result < 0) {
+        reason = errorText(result);
+        return -1;
+    }
+    const int stream = av_find_best_stream(format, type, -1, -1, &decoder, 0);
+    if (stream < 0 || decoder == nullptr) {
+        const std::string what = type == AVMEDIA_TYPE_VIDEO ? "video" : "sound";
+        reason = stream == AVERROR_DECODER_NOT_FOUND ? "no decoder for its " + what : "no " + what + " stream";
+        return -1;
+    }
+    return stream;
+}
+
+// Gives the decoder the demuxer's next packet when it belongs to stream, or
+// tells it that the data have ended (draining is then set). False once the
+// decoder has refused more than maxBadPackets packets in a row.
+bool feedDecoder(AVFormatContext* format, AVCodecContext* codec, AVPacket* packet, int stream, bool& draining,
+                 int& badPackets) {
+    if (av_read_frame(format, packet) < 0) {
+        draining = true;
+        avcodec_send_packet(codec, nullptr);
+        return true;
+    }
+    bool accepted = true;
+    if (packet->stream_index == stream) {
+        const int sent = avcodec_send_packet(codec, packet);
+        if (sent < 0 && sent != AVERROR(EAGAIN)) {
+            accepted = ++badPackets <= maxBadPackets;
+        } else {
+            badPackets = 0;
+        }
+    }
+    av_packet_unref(packet);
+    return accepted;
+}
+
+// A decoder for the stream's parameters, on one thread, opened (maxPixels,
+// when given, caps the pictures it takes): null with the reason when it
+// can't be.
+AVCodecContext* openDecoder(const AVCodec* decoder, const AVCodecParameters* parameters, std::string& reason,
+                            int64_t maxPixels = 0) {
+    AVCodecContext* codec = avcodec_alloc_context3(decoder);
+    if (codec == nullptr) {
+        reason = "out of memory";
+        return nullptr;
+    }
+    int result = avcodec_parameters_to_context(codec, parameters);
+    if (maxPixels > 0) codec->max_pixels = maxPixels;
+    codec->thread_count = 1;
+    if (result >= 0) result = avcodec_open2(codec, decoder, nullptr);
+    if (result < 0) {
+        reason = errorText(result);
+        avcodec_free_context(&codec);
+    }
+    return codec;
 }
 
 }  // namespace
@@ -127,21 +202,7 @@ struct ofVideoPlayer::Movie {
                 dataEnded = true;
                 break;
             }
-            const int read = av_read_frame(format, packet);
-            if (read < 0) {
-                draining = true;
-                avcodec_send_packet(codec, nullptr);
-                continue;
-            }
-            if (packet->stream_index == stream) {
-                const int sent = avcodec_send_packet(codec, packet);
-                if (sent < 0 && sent != AVERROR(EAGAIN)) {
-                    if (++badPackets > maxBadPackets) dataEnded = true;
-                } else {
-                    badPackets = 0;
-                }
-            }
-            av_packet_unref(packet);
+            if (!feedDecoder(format, codec, packet, stream, draining, badPackets)) dataEnded = true;
         }
         return false;
     }
@@ -207,10 +268,291 @@ struct ofVideoPlayer::Movie {
                                      pixels.data(), width, height, OF_PIXELS_RGB)) {
             return false;
         }
-        shownIndex = decodedIndex;
+        // A frame stamped past the end (a gap in a damaged file's timestamps)
+        // counts as the last frame, so the frame shown stays in the movie.
+        shownIndex = std::min(decodedIndex, totalFrames - 1);
         return true;
     }
 };
+
+// The movie's sound: a second demuxer on the same file that reads only the
+// sound stream (so seeking and decoding the picture stay as they are), its
+// decoder, the conversion to interleaved float and the track it plays on.
+// Samples are queued by movie time: sample x of the track plays at movie
+// time x / rate, so the track's clock is the movie's clock. One pass through
+// the file lasts exactly as long as the picture: sound past the picture's
+// end is cut, a sound that ends early (or fails to decode) goes on as
+// silence, and a looping movie's passes follow each other without a gap.
+struct ofVideoPlayer::Sound {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+    SwrContext* resampler = nullptr;
+    int stream = -1;
+    AVRational timeBase{1, 1};
+    double origin = 0.0;          // seconds of the stream's clock at which the picture's frame 0 shows
+    int channels = 0;             // channels of the track (wider sound is folded to stereo)
+    int rate = 0;                 // frames per second of the sound and of the track
+    ofSoundTrack track;
+
+    // Where queuing stands. Positions are counted in sound frames (one
+    // sample per channel) of movie time: position x plays at x / rate.
+    double passLength = 0.0;      // seconds of one pass (the picture's length)
+    double passStartTime = 0.0;   // movie time at which the current pass began
+    int pass = 0;                 // passes wrapped since then
+    int64_t passStart = 0;        // position at which the current pass began
+    int64_t passEnd = 0;          // position at which it ends
+    int64_t next = 0;             // position of the next sound frame to queue
+    bool wrap = false;            // at the pass's end, go on from the file's start
+    bool finished = true;         // nothing more to queue until the next seek
+    bool clocking = false;        // the track's clock is the movie's clock
+    double heard = 0.0;           // the track's clock when last read
+    int leg = -1;                 // palindrome: the forward leg last given sound
+
+    // Where decoding stands.
+    bool draining = false;        // the demuxer has ended; the decoder gives what it holds
+    bool dataEnded = false;       // nothing more comes out of the decoder this pass
+    bool fresh = true;            // the next decoded frame is the first after a seek
+    bool fromStart = true;        // the demuxer was sent to the file's start
+    std::vector<float> held;      // decoded samples not yet queued, interleaved
+    int64_t heldStart = 0;        // position of held's first sound frame
+    int64_t lastEnd = 0;          // position just after the last decoded sound frame
+    std::vector<float> silence;   // zeros for gaps and for sound that ended early
+    AVChannelLayout inLayout{};   // what the resampler was set up for
+    int inFormat = -1;
+
+    static std::unique_ptr<Sound> open(const std::string& path, AVFormatContext* probe, double origin,
+                                       std::string& reason);
+
+    ~Sound() {
+        track.close();
+        swr_free(&resampler);
+        av_channel_layout_uninit(&inLayout);
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&codec);
+        avformat_close_input(&format);
+    }
+
+    int64_t toFrames(double seconds) const { return std::llround(seconds * rate); }
+
+    // Sends the demuxer to the packet at or before second t of the file
+    // (its first packet when there is none before) and empties the decoder.
+    void seekFile(double t) {
+        AVStream* st = format->streams[stream];
+        const int64_t first = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
+        const int64_t target = std::max(first, static_cast<int64_t>(std::floor((t + origin) / toDouble(timeBase))));
+        fromStart = target <= first;
+        if (avformat_seek_file(format, stream, INT64_MIN, target, target, 0) < 0) {
+            fromStart = true;
+            if (avformat_seek_file(format, stream, INT64_MIN, first, first, 0) < 0) {
+                av_seek_frame(format, -1, 0, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_BYTE);
+            }
+        }
+        avcodec_flush_buffers(codec);
+        draining = false;
+        dataEnded = false;
+        fresh = true;
+        held.clear();
+    }
+
+    // Sets the queue to start at movie time t in a pass that began at
+    // passTime and lasts length seconds (then wrapping to the file's start,
+    // or ending), dropping what the track held.
+    void start(double t, double passTime, double length, bool wrapAround) {
+        passLength = length;
+        passStartTime = passTime;
+        pass = 0;
+        wrap = wrapAround;
+        passStart = toFrames(passTime);
+        passEnd = toFrames(passTime + length);
+        next = std::max(toFrames(t), passStart);
+        finished = next >= passEnd;
+        clocking = !finished;
+        heard = static_cast<double>(next) / rate;
+        track.flush(heard);
+        if (!finished) seekFile(static_cast<double>(next - passStart) / rate);
+    }
+
+    // Drops what the track held and queues nothing: silence from movie time t.
+    void silent(double t) {
+        finished = true;
+        clocking = false;
+        track.flush(t);
+    }
+
+    // Decodes the next frame of sound into frame; false when the sound has
+    // ended or failed for good.
+    bool decodeNext() {
+        int badPackets = 0;
+        while (true) {
+            const int received = avcodec_receive_frame(codec, frame);
+            if (received == 0) return true;
+            if (received != AVERROR(EAGAIN) || draining) return false;
+            if (!feedDecoder(format, codec, packet, stream, draining, badPackets)) return false;
+        }
+    }
+
+    // Converts frame into held as interleaved float; false for a frame that
+    // can't be (another rate, a layout the resampler refuses).
+    bool convertFrame() {
+        if (frame->sample_rate != rate || frame->nb_samples <= 0 || frame->ch_layout.nb_channels < 1) return false;
+        if (resampler == nullptr || frame->format != inFormat || av_channel_layout_compare(&frame->ch_layout, &inLayout) != 0) {
+            swr_free(&resampler);
+            av_channel_layout_uninit(&inLayout);
+            inFormat = -1;
+            AVChannelLayout outLayout{};
+            if (frame->ch_layout.nb_channels == channels) {
+                av_channel_layout_copy(&outLayout, &frame->ch_layout);
+            } else {
+                av_channel_layout_default(&outLayout, channels);
+            }
+            const int made = swr_alloc_set_opts2(&resampler, &outLayout, AV_SAMPLE_FMT_FLT, rate, &frame->ch_layout,
+                                                 static_cast<AVSampleFormat>(frame->format), rate, 0, nullptr);
+            av_channel_layout_uninit(&outLayout);
+            if (made < 0 || swr_init(resampler) < 0) {
+                swr_free(&resampler);
+                return false;
+            }
+            av_channel_layout_copy(&inLayout, &frame->ch_layout);
+            inFormat = frame->format;
+        }
+        held.resize(static_cast<size_t>(frame->nb_samples) * channels);
+        uint8_t* out[] = {reinterpret_cast<uint8_t*>(held.data())};
+        const int converted = swr_convert(resampler, out, frame->nb_samples,
+                                          const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+        if (converted <= 0) {
+            held.clear();
+            return false;
+        }
+        held.resize(static_cast<size_t>(converted) * channels);
+        return true;
+    }
+
+    // Places the decoded frame in movie time: by its timestamp right after
+    // a seek, and whenever it strays from where the frame before it ended
+    // (a gap or an overlap); otherwise straight after that frame, so that
+    // timestamps rounded to a coarse time base cause no clicks.
+    int64_t placeFrame() const {
+        const int64_t pts = frame->best_effort_timestamp;
+        if (pts == AV_NOPTS_VALUE) return fresh ? next : lastEnd;
+        const double seconds = static_cast<double>(pts) * toDouble(timeBase) - origin;
+        const int64_t placed = passStart + toFrames(seconds);
+        if (!fresh && std::llabs(placed - lastEnd) <= rate / 50) return lastEnd;
+        return placed;
+    }
+
+    void queueSilence(int64_t frames) {
+        while (frames > 0) {
+            const int chunk = static_cast<int>(std::min<int64_t>(frames, 4096));
+            silence.assign(static_cast<size_t>(chunk) * channels, 0.0f);
+            track.queue(silence.data(), chunk);
+            next += chunk;
+            frames -= chunk;
+        }
+    }
+
+    // Queues sound until the track holds at least wanted frames or there is
+    // nothing more to queue before the next seek.
+    void fill(int wanted) {
+        while (!finished && track.isSetup() && track.getQueuedFrames() < wanted) {
+            if (next >= passEnd) {
+                if (!wrap) {
+                    finished = true;
+                    break;
+                }
+                // The next pass starts where this one ends, from the file's start.
+                ++pass;
+                passStart = passEnd;
+                passEnd = toFrames(passStartTime + (pass + 1) * passLength);
+                seekFile(0.0);
+                continue;
+            }
+            if (held.empty() && !dataEnded) {
+                if (!decodeNext()) {
+                    dataEnded = true;
+                    continue;
+                }
+                const int64_t placed = placeFrame();
+                const bool ok = convertFrame();
+                av_frame_unref(frame);
+                if (!ok) continue;
+                // A seek that landed after the moment asked for: read from the file's start.
+                if (fresh && placed > next + rate / 50 && !fromStart) {
+                    seekFile(0.0);
+                    continue;
+                }
+                fresh = false;
+                heldStart = placed;
+                lastEnd = placed + static_cast<int64_t>(held.size() / channels);
+            }
+            if (held.empty()) {
+                // The sound ended before the picture: silence to the pass's end.
+                queueSilence(std::min<int64_t>(passEnd - next, std::max(wanted - track.getQueuedFrames(), 1024)));
+                continue;
+            }
+            if (heldStart > next) {
+                // A gap in the sound: silence up to where it goes on.
+                queueSilence(std::min(std::min(heldStart, passEnd) - next,
+                                      static_cast<int64_t>(std::max(wanted - track.getQueuedFrames(), 1024))));
+                continue;
+            }
+            const int64_t heldFrames = static_cast<int64_t>(held.size() / channels);
+            const int64_t from = next - heldStart;
+            const int64_t to = std::min(heldFrames, passEnd - heldStart);
+            if (to > from) {
+                track.queue(held.data() + from * channels, static_cast<int>(to - from));
+                next += to - from;
+            }
+            held.clear();
+        }
+    }
+};
+
+// Opens the sound of the movie at path, whose picture probe already holds;
+// null when it has none (reason empty) or when it can't be decoded (reason
+// says why). The track is not yet set up.
+std::unique_ptr<ofVideoPlayer::Sound> ofVideoPlayer::Sound::open(const std::string& path, AVFormatContext* probe,
+                                                                 double origin, std::string& reason) {
+    const int found = av_find_best_stream(probe, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (found == AVERROR_STREAM_NOT_FOUND) return nullptr;
+    auto sound = std::make_unique<ofVideoPlayer::Sound>();
+    sound->origin = origin;
+    const AVCodec* decoder = nullptr;
+    sound->stream = openBestStream(path, AVMEDIA_TYPE_AUDIO, sound->format, decoder, reason);
+    if (sound->stream < 0) return nullptr;
+    // The picture's packets are of no use here: the demuxer skips them.
+    for (unsigned i = 0; i < sound->format->nb_streams; ++i) {
+        if (static_cast<int>(i) != sound->stream) sound->format->streams[i]->discard = AVDISCARD_ALL;
+    }
+    AVStream* stream = sound->format->streams[sound->stream];
+    const AVCodecParameters* parameters = stream->codecpar;
+    sound->timeBase = stream->time_base;
+    if (sound->timeBase.num <= 0 || sound->timeBase.den <= 0) {
+        reason = "no usable time base";
+        return nullptr;
+    }
+    if (parameters->sample_rate < minSoundRate || parameters->sample_rate > maxSoundRate) {
+        reason = "unusable rate " + std::to_string(parameters->sample_rate) + " Hz";
+        return nullptr;
+    }
+    if (parameters->ch_layout.nb_channels < 1) {
+        reason = "no channels";
+        return nullptr;
+    }
+    sound->rate = parameters->sample_rate;
+    sound->channels = parameters->ch_layout.nb_channels <= maxSoundChannels ? parameters->ch_layout.nb_channels : 2;
+    sound->codec = openDecoder(decoder, parameters, reason);
+    if (sound->codec == nullptr) return nullptr;
+    sound->packet = av_packet_alloc();
+    sound->frame = av_frame_alloc();
+    if (sound->packet == nullptr || sound->frame == nullptr) {
+        reason = "out of memory";
+        return nullptr;
+    }
+    return sound;
+}
 
 // Opens the movie at path and decodes its first frame; on failure null
 // and the reason for the warning line.
@@ -222,30 +564,22 @@ std::unique_ptr<ofVideoPlayer::Movie> ofVideoPlayer::Movie::open(const std::stri
     }
     auto movie = std::make_unique<ofVideoPlayer::Movie>();
     movie->path = path;
-    int result = avformat_open_input(&movie->format, path.c_str(), nullptr, nullptr);
-    if (result < 0) {
-        reason = errorText(result);
-        return nullptr;
-    }
-    result = avformat_find_stream_info(movie->format, nullptr);
-    if (result < 0) {
-        reason = errorText(result);
-        return nullptr;
-    }
     const AVCodec* decoder = nullptr;
-    movie->stream = av_find_best_stream(movie->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-    if (movie->stream < 0 || decoder == nullptr) {
-        reason = movie->stream == AVERROR_DECODER_NOT_FOUND ? "no decoder for its video" : "no video stream";
-        return nullptr;
-    }
+    movie->stream = openBestStream(path, AVMEDIA_TYPE_VIDEO, movie->format, decoder, reason);
+    if (movie->stream < 0) return nullptr;
     AVStream* stream = movie->format->streams[movie->stream];
     const AVCodecParameters* parameters = stream->codecpar;
     if (parameters->width <= 0 || parameters->height <= 0 || parameters->width > maxSide || parameters->height > maxSide) {
         reason = "unusable picture size " + std::to_string(parameters->width) + " x " + std::to_string(parameters->height);
         return nullptr;
     }
-    double rate = toDouble(stream->avg_frame_rate);
-    if (!(rate > 0.0)) rate = toDouble(stream->r_frame_rate);
+    // The average rate, unless it is FFmpeg's guess from rounded timestamps
+    // (an MKV that stores no rate: 1000/33 for 30 fps); the base rate it
+    // derives from the timestamps is then the exact one.
+    const double average = toDouble(stream->avg_frame_rate);
+    const double base = toDouble(stream->r_frame_rate);
+    double rate = average > 0.0 ? average : base;
+    if (average > 0.0 && base > 0.0 && std::fabs(average - base) < 0.02 * base) rate = base;
     if (!(rate > 0.0) || rate > maxFrameRate || !std::isfinite(rate)) {
         reason = "no usable frame rate";
         return nullptr;
@@ -259,20 +593,13 @@ std::unique_ptr<ofVideoPlayer::Movie> ofVideoPlayer::Movie::open(const std::stri
     movie->width = parameters->width;
     movie->height = parameters->height;
 
-    movie->codec = avcodec_alloc_context3(decoder);
+    movie->codec = openDecoder(decoder, parameters, reason, static_cast<int64_t>(maxSide) * maxSide);
+    if (movie->codec == nullptr) return nullptr;
     movie->packet = av_packet_alloc();
     movie->scratch = av_frame_alloc();
     movie->decoded = av_frame_alloc();
-    if (movie->codec == nullptr || movie->packet == nullptr || movie->scratch == nullptr || movie->decoded == nullptr) {
+    if (movie->packet == nullptr || movie->scratch == nullptr || movie->decoded == nullptr) {
         reason = "out of memory";
-        return nullptr;
-    }
-    avcodec_parameters_to_context(movie->codec, parameters);
-    movie->codec->max_pixels = static_cast<int64_t>(maxSide) * maxSide;
-    movie->codec->thread_count = 1;
-    result = avcodec_open2(movie->codec, decoder, nullptr);
-    if (result < 0) {
-        reason = errorText(result);
         return nullptr;
     }
 
@@ -330,6 +657,22 @@ bool ofVideoPlayer::loadMovie(std::string name) {
     paused = false;
     done = false;
     timeAtStart = 0.0;
+
+    // The sound, if any: a failure to open the audio system has said so
+    // already; a sound that can't be decoded is named here.
+    const double origin = static_cast<double>(movie->firstPts) * toDouble(movie->timeBase);
+    sound = Sound::open(path, movie->format, origin, reason);
+    if (!sound && !reason.empty()) {
+        ofLog(OF_WARNING, "ofVideoPlayer - movie %s plays without sound: its sound can't be decoded: %s", path.c_str(),
+              reason.c_str());
+    }
+    if (sound && !sound->track.setup(sound->channels, sound->rate)) sound.reset();
+    if (sound) {
+        sound->track.setVolume(volume);
+        sound->track.setSpeed(speed);
+        soundRun(false);
+        soundSeek(0.0);
+    }
     textureStale = true;
     changedSinceUpdate = true;
     return true;
@@ -338,6 +681,7 @@ bool ofVideoPlayer::loadMovie(std::string name) {
 void ofVideoPlayer::closeMovie() {
     if (!movie) return;
     ofVideoSystemRemove(this);
+    sound.reset();
     movie.reset();
     texture.clear();
     playing = false;
@@ -357,7 +701,72 @@ double ofVideoPlayer::getClockSeconds() {
 
 double ofVideoPlayer::movieTime() {
     if (!playing || paused) return timeAtStart;
+    if (sound && sound->clocking) {
+        // A track closed under the movie keeps its last reading until update hands over.
+        if (sound->track.isSetup()) sound->heard = sound->track.getPlayedSeconds();
+        return sound->heard;
+    }
     return timeAtStart + (getClockSeconds() - clockStart) * speed;
+}
+
+void ofVideoPlayer::soundRun(bool run) {
+    if (!sound) return;
+    if (run) {
+        sound->track.play();
+    } else {
+        sound->track.setPaused(true);
+    }
+}
+
+int ofVideoPlayer::soundQueue() const {
+    const double seconds = std::min(soundAhead * speed, maxSoundQueued);
+    return std::max(minSoundQueued, static_cast<int>(seconds * sound->rate));
+}
+
+void ofVideoPlayer::soundSeek(double t) {
+    if (!sound || !movie) return;
+    const double length = movie->totalFrames / movie->frameRate;
+    if (loopState == OF_LOOP_NORMAL) {
+        const double pass = std::floor(t / length);
+        sound->start(t, pass * length, length, true);
+    } else if (loopState == OF_LOOP_PALINDROME && movie->totalFrames >= 2) {
+        // Sound plays forward only: each period's first leg has it, the
+        // leg back is silent and runs on the wall clock.
+        const double period = 2.0 * (movie->totalFrames - 1) / movie->frameRate;
+        const double leg = std::floor(t / period);
+        sound->leg = static_cast<int>(leg);
+        if (t - leg * period < length) {
+            sound->start(t, leg * period, length, false);
+        } else {
+            sound->silent(t);
+        }
+    } else {
+        sound->start(t, 0.0, length, false);
+    }
+    restartClock(t);
+    sound->fill(soundQueue());
+}
+
+void ofVideoPlayer::soundUpdate() {
+    if (!sound) return;
+    if (!sound->track.isSetup()) {
+        // The audio system was closed under the movie: the wall clock goes on.
+        if (sound->clocking) restartClock(sound->heard);
+        sound.reset();
+        return;
+    }
+    if (sound->clocking && sound->finished && sound->track.getQueuedFrames() == 0) {
+        // Everything queued was heard: the wall clock takes over from there.
+        restartClock(sound->track.getPlayedSeconds());
+        sound->clocking = false;
+    }
+    if (!sound->clocking && loopState == OF_LOOP_PALINDROME && movie->totalFrames >= 2) {
+        // A new leg forward brings the sound back.
+        const double t = movieTime();
+        const double period = 2.0 * (movie->totalFrames - 1) / movie->frameRate;
+        if (static_cast<int>(std::floor(t / period)) != sound->leg) soundSeek(t);
+    }
+    sound->fill(soundQueue());
 }
 
 void ofVideoPlayer::restartClock(double t) {
@@ -403,11 +812,16 @@ void ofVideoPlayer::update() {
     frameNew = false;
     if (!movie) return;
     if (playing && !paused) {
+        soundUpdate();
         const int before = movie->totalFrames;
         showFrame(dueFrame(movieTime()));
         // The data ended early: the movie is shorter than it said, so the
-        // frame due is worked out again on its real length.
-        if (movie->totalFrames != before) showFrame(dueFrame(movieTime()));
+        // frame due is worked out again on its real length, and the sound
+        // follows that length.
+        if (movie->totalFrames != before) {
+            soundSeek(movieTime());
+            showFrame(dueFrame(movieTime()));
+        }
     }
     frameNew = changedSinceUpdate;
     changedSinceUpdate = false;
@@ -421,11 +835,13 @@ void ofVideoPlayer::play() {
         done = false;
         showFrame(0);
         restartClock(0.0);
+        soundSeek(0.0);
     } else {
         restartClock(playing && !paused ? movieTime() : timeAtStart);
     }
     playing = true;
     paused = false;
+    soundRun(true);
 }
 
 void ofVideoPlayer::stop() {
@@ -435,16 +851,21 @@ void ofVideoPlayer::stop() {
     done = false;
     showFrame(0);
     restartClock(0.0);
+    soundRun(false);
+    soundSeek(0.0);
 }
 
 void ofVideoPlayer::setPaused(bool pause) {
     if (!movie || pause == paused) return;
     if (pause) {
+        // The sound stops first, so that the clock read after it stands.
+        soundRun(false);
         timeAtStart = movieTime();
         paused = true;
     } else {
         paused = false;
         restartClock(timeAtStart);
+        if (playing) soundRun(true);
     }
 }
 
@@ -526,6 +947,7 @@ void ofVideoPlayer::setFrame(int frame) {
     if (movie->shownIndex != frame) showFrame(frame > movie->totalFrames - 1 ? movie->totalFrames - 1 : frame);
     done = false;
     restartClock(movie->shownIndex / movie->frameRate);
+    soundSeek(movie->shownIndex / movie->frameRate);
 }
 
 void ofVideoPlayer::firstFrame() { setFrame(0); }
@@ -556,6 +978,7 @@ void ofVideoPlayer::setSpeed(float newSpeed) {
     }
     if (movie) restartClock(movieTime());
     speed = newSpeed;
+    if (sound) sound->track.setSpeed(speed);
 }
 
 void ofVideoPlayer::setLoopState(int state) {
@@ -565,7 +988,10 @@ void ofVideoPlayer::setLoopState(int state) {
     }
     loopState = state;
     // The frame on show stays; the clock goes on from it under the new rule.
-    if (movie) restartClock(getCurrentFrame() / movie->frameRate);
+    if (movie) {
+        restartClock(getCurrentFrame() / movie->frameRate);
+        soundSeek(getCurrentFrame() / movie->frameRate);
+    }
     done = false;
 }
 
@@ -575,6 +1001,7 @@ void ofVideoPlayer::setVolume(float newVolume) {
     if (!(newVolume >= 0.0f)) newVolume = 0.0f;
     if (newVolume > 1.0f) newVolume = 1.0f;
     volume = newVolume;
+    if (sound) sound->track.setVolume(volume);
 }
 
 float ofVideoPlayer::getVolume() const { return volume; }

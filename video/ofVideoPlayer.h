@@ -1,6 +1,6 @@
 // The movie player: a movie file decoded through FFmpeg, shown by the
-// movie's own clock, its frame as RGB pixels and as a texture that draws
-// like an image.
+// movie's own clock (its sound track's, when it has one), its frame as RGB
+// pixels and as a texture that draws like an image.
 #pragma once
 
 #include "graphics/ofBaseTypes.h"
@@ -23,7 +23,9 @@ public:
     ofVideoPlayer& operator=(const ofVideoPlayer&) = delete;
     ~ofVideoPlayer() override;
 
-    // Opens a movie from the data folder and shows its first frame, stopped.
+    // Opens a movie from the data folder and shows its first frame, stopped;
+    // its sound, if any, goes to a sound track (a movie whose sound can't be
+    // decoded or played shows its picture silently, on the wall clock).
     // Only regular files are opened. False with one warning line naming the
     // file when it is missing, unreadable, holds no video stream, no usable
     // frame rate, a picture larger than 16384 x 16384 or no decodable frame.
@@ -90,9 +92,11 @@ public:
     void previousFrame();
 
     float getSpeed() const;
-    // Multiplies the clock; only speeds above 0 are taken (others log a warning).
+    // Multiplies the clock (and the sound's pitch); only speeds above 0 are
+    // taken (others log a warning).
     void setSpeed(float speed);
-    // OF_LOOP_NONE, OF_LOOP_NORMAL (the default) or OF_LOOP_PALINDROME.
+    // OF_LOOP_NONE, OF_LOOP_NORMAL (the default) or OF_LOOP_PALINDROME; a
+    // palindrome's backward legs are silent.
     void setLoopState(int state);
     int getLoopState() const;
     // Volume of the sound track, 0 to 1.
@@ -105,8 +109,20 @@ protected:
 
 private:
     struct Movie;
-    // The movie's clock in seconds: frozen while stopped or paused.
+    struct Sound;
+    // The movie's clock in seconds: frozen while stopped or paused; the
+    // sound track's clock while its sound plays, else the wall clock.
     double movieTime();
+    // Drops the queued sound and queues it again from movie time t, as far
+    // as the loop state gives that moment a sound.
+    void soundSeek(double t);
+    // Keeps about half a second of sound queued ahead; hands the clock back
+    // to the wall clock when the sound has ended or its track was closed.
+    void soundUpdate();
+    // Runs or holds the sound track.
+    void soundRun(bool run);
+    // Sound frames to keep queued: half a second of playing at the speed.
+    int soundQueue() const;
     // Starts the movie's clock at t seconds from now on.
     void restartClock(double t);
     // The frame due at movie time t under the loop state; sets done.
@@ -117,6 +133,7 @@ private:
     void refreshTexture();
 
     std::unique_ptr<Movie> movie;  // the open movie; null when none
+    std::unique_ptr<Sound> sound;  // its sound and the track it plays on; null when silent
     ofTexture texture;
     bool useTexture = true;
     bool textureStale = false;   // the pixels changed since the last upload

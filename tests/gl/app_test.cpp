@@ -86,7 +86,9 @@ TEST(App, AReadmeOfMillionsOfLinesKeepsAMillionEntriesAndSaysSo) {
         EXPECT_EQ(app.readmeLines[0], "");
         // Under the bound the last line and the empty entry after it are
         // there; at the bound the empty entry is what is dropped.
-        if (!c.warned) EXPECT_EQ(app.readmeLines[c.lines - 1], "last");
+        if (!c.warned) {
+            EXPECT_EQ(app.readmeLines[c.lines - 1], "last");
+        }
         EXPECT_EQ(app.readmeLines.back(), c.lines == c.entries ? "last" : "") << c.lines;
         EXPECT_TRUE(app.bShowReadme);
     }

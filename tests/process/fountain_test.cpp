@@ -321,11 +321,10 @@ TEST(FountainSnapshot, TheSeedFixesTheParticles) {
     ASSERT_EQ(runSnapshot(dir.root, {"--frames", "10", "--seed", "8", "--output", c}), 0);
     const Screenshot first = loadPicture(a), again = loadPicture(b), other = loadPicture(c);
     ASSERT_EQ(first.width, 1024);
-    // Below the status lines (whose frame rate is measured) the pictures of one seed are equal.
-    const size_t statusBytes = 40 * 1024 * 3;
-    auto below = [&](const Screenshot& s) { return std::vector<unsigned char>(s.rgb.begin() + statusBytes, s.rgb.end()); };
-    EXPECT_TRUE(below(first) == below(again));
-    EXPECT_FALSE(below(first) == below(other));
+    // The tool's clock advances a thirtieth of a second a frame, so the status
+    // lines are equal too: the pictures of one seed are equal throughout.
+    EXPECT_TRUE(first.rgb == again.rgb);
+    EXPECT_FALSE(first.rgb == other.rgb);
 }
 
 TEST(FountainSnapshot, DefaultOutputIsFountainPngInTheWorkingDirectory) {

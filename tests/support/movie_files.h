@@ -21,9 +21,24 @@ int indexOfWindow(int x, int y, int w, int h);
 // false when the recorder refused.
 bool writeIndexMovie(const std::string& path, int count, float fps, int w = 64, int h = 48);
 
+// What the sound stream of writeIndexMovieWithSound holds.
+enum class MovieSound {
+    Pcm,          // the samples as 16-bit PCM
+    Undecodable,  // MP3 packets of zero bytes, as long as the samples: no decoder makes sound of them
+    Aac,          // the samples through FFmpeg's AAC encoder, 128 kbit/s
+};
+
+// Records an index movie (as writeIndexMovie) and muxes it into path (the
+// container by its name: .mkv, .mp4, ...) beside a sound stream of the
+// interleaved samples (-1..1) at rate; false when FFmpeg refused.
+bool writeIndexMovieWithSound(const std::string& path, int count, float fps, const std::vector<float>& samples,
+                              int channels, int rate, MovieSound kind = MovieSound::Pcm, int w = 64, int h = 48);
+
 // Copies every packet of src into dst with FFmpeg's muxer chosen by dst's
-// name, without the front index an MP4 gets from the recorder.
-bool remux(const std::string& src, const std::string& dst);
+// name, without the front index an MP4 gets from the recorder. With
+// gapSeconds, the packets from the eleventh on come that much later: a gap
+// in the timestamps, as in a damaged file.
+bool remux(const std::string& src, const std::string& dst, double gapSeconds = 0);
 
 // Writes the first fraction of src's bytes to dst.
 bool writeCut(const std::string& src, const std::string& dst, double fraction);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 namespace {
@@ -62,6 +63,103 @@ TEST(FrameRate, SmoothingWeighsTheNewestRateByATenthInSinglePrecision) {
     float rate = 30.0f;
     for (int i = 0; i < 10; ++i) rate = ofSmoothedFrameRate(rate, 0.04f);
     EXPECT_NEAR(rate, 25.0f + 5.0f * 0.34867844f, 1e-4);
+}
+
+// A clock the test moves by hand, in microseconds; the window state is put
+// back afterwards.
+std::uint64_t fakeMicros = 0;
+std::uint64_t fakeClock() { return fakeMicros; }
+constexpr std::uint64_t ms = 1000;  // microseconds
+
+class FakeClock : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = ofGlutState;
+        fakeMicros = 0;
+        ofSetClockSource(fakeClock);
+    }
+    void TearDown() override {
+        ofSetClockSource(nullptr);
+        ofGlutState = saved;
+    }
+    ofAppGlutWindowState saved;
+};
+
+TEST_F(FakeClock, ReadingsPastTheIntRangeOfMilliseconds) {
+    const struct {
+        std::uint64_t micros;
+        int millis;
+        float seconds;
+    } cases[] = {
+        {1500, 1, 0.001f},
+        {((1ull << 31) - 1) * ms, 2147483647, 2147483.647f},
+        {(1ull << 31) * ms + 999, -2147483647 - 1, 2147483.648f},  // the int reading turns negative
+        {((1ull << 32) + 7) * ms, 7, 4294967.303f},                 // and wraps; seconds go on
+    };
+    for (const auto& c : cases) {
+        fakeMicros = c.micros;
+        EXPECT_EQ(ofGetElapsedTimeMicros(), c.micros);
+        EXPECT_EQ(ofGetElapsedTimeMillis(), c.millis) << c.micros;
+        EXPECT_EQ(ofGetElapsedTimef(), c.seconds) << c.micros;
+    }
+}
+
+TEST_F(FakeClock, PacingKeepsThePeriodPastTheIntRangeOfMilliseconds) {
+    ofGlutState.frameCount = 1;
+    ofGlutState.frameRateLimited = true;
+    ofGlutState.millisPerFrame = 33;
+    const struct {
+        std::uint64_t previousMs, nowMs;
+        int sleep;
+    } cases[] = {
+        {(1ull << 31) - 10, (1ull << 31) + 13, 10},    // the int reading turns negative between the passes
+        {(1ull << 32) - 5, (1ull << 32) + 20, 8},      // and wraps to 0
+        {(1ull << 32) + 100, (1ull << 32) + 140, -1},  // late: no sleep
+        {1ull << 40, (1ull << 40) + 33, 0},
+    };
+    for (const auto& c : cases) {
+        fakeMicros = c.previousMs * ms;
+        ofPaceFrame();
+        fakeMicros = c.nowMs * ms + 999;  // whole milliseconds count
+        EXPECT_EQ(ofPaceFrame(), c.sleep) << c.previousMs << " to " << c.nowMs;
+    }
+}
+
+TEST_F(FakeClock, FrameTimesAreMeasuredInMicrosecondsAtAnyAge) {
+    const struct {
+        std::uint64_t startMs;
+        std::uint64_t intervalMicros;
+    } cases[] = {
+        {0, 33 * ms},
+        {(1ull << 31) - 10, 33 * ms},  // across 2^31 ms, where float seconds step by quarters
+        {(1ull << 32) - 5, 40 * ms},
+        {100ull * 24 * 3600 * 1000, 16 * ms},  // a hundred days in
+        {5000, 370},                            // unpaced, shorter than a millisecond
+        {5000, 0},                              // no time at all leaves the rate alone
+    };
+    for (const auto& c : cases) {
+        fakeMicros = c.startMs * ms;
+        ofMeasureFrame();
+        ofGlutState.smoothedFrameRate = 30.0f;
+        fakeMicros += c.intervalMicros;
+        ofMeasureFrame();
+        const double diff = c.intervalMicros / 1e6;
+        EXPECT_EQ(ofGlutState.lastFrameTime, diff) << c.startMs;
+        EXPECT_EQ(ofGlutState.smoothedFrameRate,
+                  c.intervalMicros ? ofSmoothedFrameRate(30.0f, static_cast<float>(diff)) : 30.0f)
+            << c.startMs;
+        EXPECT_EQ(ofGlutState.previousFrameSeconds, ofGetElapsedTimef()) << c.startMs;
+    }
+}
+
+TEST_F(FakeClock, AnUnpacedLoopReadsItsOwnRate) {
+    for (std::uint64_t interval : {370u, 100u, 2500u}) {
+        for (int i = 0; i < 300; ++i) {
+            fakeMicros += interval;
+            ofMeasureFrame();
+        }
+        EXPECT_NEAR(ofGlutState.smoothedFrameRate, 1e6 / interval, 1e6 / interval * 1e-3) << interval;
+    }
 }
 
 TEST(ScreenMode, SwitchingRecordsTheWishAndAskingForTheCurrentModeChangesNothing) {

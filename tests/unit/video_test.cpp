@@ -99,6 +99,27 @@ INSTANTIATE_TEST_SUITE_P(Formats, ContainerTest,
                              return name.substr(name.find('.') + 1);
                          });
 
+// An MKV that stores no frame rate (no default duration): FFmpeg averages
+// its millisecond timestamps to 1000/33; the player takes the exact 30.
+TEST_F(MovieTest, MkvWithoutAStoredRateShowsEveryFrame) {
+    ASSERT_TRUE(writeIndexMovie(file("stored.mkv"), 60, 30.0f));
+    ASSERT_TRUE(glintTest::remux(file("stored.mkv"), file("bare.mkv")));
+    ofVideoPlayer player;
+    player.setUseTexture(false);
+    ASSERT_TRUE(player.loadMovie(file("bare.mkv")));
+    EXPECT_FLOAT_EQ(player.getFrameRate(), 30.0f);
+    EXPECT_EQ(player.getTotalNumFrames(), 60);
+    for (int i = 1; i < 60; ++i) {
+        player.nextFrame();
+        ASSERT_EQ(shownIndex(player), i);
+        ASSERT_EQ(player.getCurrentFrame(), i);
+    }
+    for (int frame : {50, 7, 59, 31}) {
+        player.setFrame(frame);
+        EXPECT_EQ(shownIndex(player), frame) << "after setFrame(" << frame << ")";
+    }
+}
+
 TEST_F(MovieTest, StepsPositionsAndSeeksPastTheEnds) {
     ofVideoPlayer player;
     loadIndexMovie(player);
@@ -335,6 +356,41 @@ TEST_F(MovieTest, CutFaststartMovieEndsAtItsLastGoodFrame) {
     updateAt(player, start, 2.0);
     EXPECT_EQ(shownIndex(player), last);
     EXPECT_TRUE(player.getIsMovieDone());
+}
+
+TEST_F(MovieTest, AGapInTheTimestampsKeepsTheFrameInRange) {
+    // Frames from the eleventh on come a day late. MP4 keeps its count of 30
+    // frames, so those frames are stamped far past the end; the others
+    // stretch their length over the gap.
+    ASSERT_TRUE(writeIndexMovie(file("index.mkv"), 30, 30.0f));
+    for (const char* name : {"gap.mp4", "gap.mkv", "gap.flv"}) {
+        ASSERT_TRUE(glintTest::remux(file("index.mkv"), file(name), 86400.0)) << name;
+        ClockedPlayer player;
+        player.setUseTexture(false);
+        ASSERT_TRUE(player.loadMovie(file(name))) << name;
+        const int total = player.getTotalNumFrames();
+        auto inRange = [&](const char* after) {
+            EXPECT_GE(player.getCurrentFrame(), 0) << after << ", " << name;
+            EXPECT_LT(player.getCurrentFrame(), total) << after << ", " << name;
+            EXPECT_NE(player.getPixels(), nullptr);
+        };
+        for (int frame : {0, 5, 29, 15, total - 1, total + 5}) {
+            player.setFrame(frame);
+            inRange("setFrame");
+        }
+        player.nextFrame();
+        inRange("nextFrame");
+        player.previousFrame();
+        inRange("previousFrame");
+        player.setPosition(0.5f);
+        inRange("setPosition");
+        EXPECT_GE(player.getPosition(), 0.0f);
+        EXPECT_LE(player.getPosition(), 1.0f);
+        const double start = player.now;
+        player.play();
+        for (double t = 0; t < 3.0; t += 0.1) updateAt(player, start, t);
+        inRange("playing");
+    }
 }
 
 TEST_F(MovieTest, ClosedOrEmptyPlayerAnswersNeutrally) {
