@@ -4,11 +4,14 @@
 //          shown against frames due, resident memory along the way
 //   still  the same window drawing a 1280x720 still image instead
 //   seek   random frame-exact seeks in the movie, each timed
+//   loop   N minutes of the movie looping, sound rendered through the
+//          loopback device as fast as it goes, no window: resident memory
+//          every minute of movie time (N is --frames, default 10 here)
 //   record 1024x768 frames into each recorder format, timed per frame
 // The movie (ten seconds of moving gradients and blocks, a keyframe every
 // second) is made with the recorder into the working directory on first use;
 // --movie plays or seeks another one instead (a movie with sound, say).
-// Usage: video-bench play|still|seek|record [--frames N] [--movie PATH]
+// Usage: video-bench play|still|seek|loop|record [--frames N] [--movie PATH]
 #include "glint.h"
 
 #include "bench_common.h"
@@ -136,6 +139,29 @@ int seekBench() {
     return 0;
 }
 
+int loopBench(int minutes) {
+    if (!ofSoundSetupLoopback(44100)) return 1;
+    ofVideoPlayer movie;
+    movie.setUseTexture(false);
+    if (!movie.loadMovie(moviePath)) return 1;
+    movie.play();
+    // A sketch at 60 frames a second: update, then a sixtieth of a second of sound.
+    const int step = 44100 / 60;
+    std::vector<float> mix(2 * step);
+    const double start = bench::cpuSeconds();
+    for (int minute = 0; minute <= minutes; ++minute) {
+        std::printf("BENCH-RSS minute=%d rss_kb=%ld\n", minute, residentKiB());
+        std::fflush(stdout);
+        for (int i = 0; minute < minutes && i < 60 * 60; ++i) {
+            movie.update();
+            ofSoundRenderLoopback(mix.data(), step);
+        }
+    }
+    std::printf("BENCH mode=loop minutes=%d cpu_s=%.2f rss_kb=%ld\n", minutes, bench::cpuSeconds() - start, residentKiB());
+    ofSoundShutdown();
+    return 0;
+}
+
 int recordBench() {
     const int count = std::min(frames, 60);
     std::vector<std::vector<unsigned char>> pictures;
@@ -164,10 +190,11 @@ int recordBench() {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: video-bench play|still|seek|record [--frames N] [--movie PATH]\n");
+        std::fprintf(stderr, "usage: video-bench play|still|seek|loop|record [--frames N] [--movie PATH]\n");
         return 2;
     }
     mode = argv[1];
+    if (mode == "loop") frames = 10;
     for (int i = 2; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1, std::atoi(argv[i + 1]));
         if (std::strcmp(argv[i], "--movie") == 0) moviePath = std::filesystem::absolute(argv[i + 1]).string();
@@ -179,6 +206,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (mode == "seek") return seekBench();
+    if (mode == "loop") return loopBench(frames);
     if (mode != "play" && mode != "still") return 2;
     ofAppGlutWindow window;
     ofSetupOpenGL(&window, 1280, 720, OF_WINDOW);
