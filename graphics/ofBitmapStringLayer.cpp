@@ -8,6 +8,7 @@
 
 #include "frame/ofAppRunner.h"
 #include "graphics/ofBitmapFont.h"
+#include "graphics/ofGraphicsInternal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,27 +25,17 @@ const GLenum bitmapOnlyState[] = {GL_LIGHTING,     GL_FOG,          GL_DEPTH_TES
                                   GL_ALPHA_TEST,   GL_CLIP_PLANE0,  GL_CLIP_PLANE1, GL_CLIP_PLANE2,
                                   GL_CLIP_PLANE3,  GL_CLIP_PLANE4,  GL_CLIP_PLANE5};
 
-// Rows of the mask taken together as one quad of the texture.
-constexpr int bandRows = 6;
-
 bool sameFloats(const GLfloat* a, const GLfloat* b, int n) { return std::memcmp(a, b, sizeof(GLfloat) * n) == 0; }
 
 }  // namespace
 
-ofBitmapStringLayer::~ofBitmapStringLayer() { clear(); }
+namespace ofGraphicsInternal {
 
-void ofBitmapStringLayer::clear() {
-    if (texture != 0) {
-        glDeleteTextures(1, &texture);
-        texture = 0;
-    }
-    valid = false;
-    lineByLine = false;
-    made = Key();
-    bands.clear();
-}
-
-bool ofBitmapStringLayer::quadMatchesBitmaps() const {
+bool quadsColourLikeBitmaps() {
+    // The quads take their texture coordinates on the first unit.
+    GLint activeUnit = GL_TEXTURE0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+    if (activeUnit != GL_TEXTURE0) return false;
     for (const GLenum target : textureTargets) {
         if (glIsEnabled(target)) return false;
     }
@@ -62,11 +53,78 @@ bool ofBitmapStringLayer::quadMatchesBitmaps() const {
     return program == 0 && renderMode == GL_RENDER && color[3] > 0.0f;
 }
 
+BitmapLikeQuads::BitmapLikeQuads(GLuint texture, int width, int height) {
+    glGetFloatv(GL_CURRENT_TEXTURE_COORDS, texCoord);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &envMode);
+    glGetIntegerv(GL_ALPHA_TEST_FUNC, &alphaFunc);
+    glGetFloatv(GL_ALPHA_TEST_REF, &alphaRef);
+    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+    glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+    cullFace = glIsEnabled(GL_CULL_FACE);
+    polygonStipple = glIsEnabled(GL_POLYGON_STIPPLE);
+    polygonSmooth = glIsEnabled(GL_POLYGON_SMOOTH);
+    if (cullFace) glDisable(GL_CULL_FACE);
+    if (polygonStipple) glDisable(GL_POLYGON_STIPPLE);
+    if (polygonSmooth) glDisable(GL_POLYGON_SMOOTH);
+    if (polygonMode[0] != GL_FILL || polygonMode[1] != GL_FILL) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (envMode != GL_MODULATE) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    ownViewport = viewport[0] != 0 || viewport[1] != 0 || viewport[2] != width || viewport[3] != height;
+    if (ownViewport) glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+}
+
+BitmapLikeQuads::~BitmapLikeQuads() {
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(static_cast<GLenum>(matrixMode));
+    if (ownViewport) glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glAlphaFunc(static_cast<GLenum>(alphaFunc), alphaRef);
+    glDisable(GL_ALPHA_TEST);
+    if (envMode != GL_MODULATE) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, envMode);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    glDisable(GL_TEXTURE_2D);
+    if (polygonMode[0] != GL_FILL || polygonMode[1] != GL_FILL) {
+        glPolygonMode(GL_FRONT, static_cast<GLenum>(polygonMode[0]));
+        glPolygonMode(GL_BACK, static_cast<GLenum>(polygonMode[1]));
+    }
+    if (polygonSmooth) glEnable(GL_POLYGON_SMOOTH);
+    if (polygonStipple) glEnable(GL_POLYGON_STIPPLE);
+    if (cullFace) glEnable(GL_CULL_FACE);
+    glTexCoord4fv(texCoord);
+}
+
+}  // namespace ofGraphicsInternal
+
+ofBitmapStringLayer::~ofBitmapStringLayer() { clear(); }
+
+void ofBitmapStringLayer::clear() {
+    if (texture != 0) {
+        glDeleteTextures(1, &texture);
+        texture = 0;
+    }
+    valid = false;
+    lineByLine = false;
+    made = Key();
+}
+
 void ofBitmapStringLayer::draw(const std::string* lines, int count, float x, float y, float lineStep) {
     if (framebuffers < 0) {
         framebuffers = (epoxy_gl_version() >= 30 || epoxy_has_gl_extension("GL_ARB_framebuffer_object")) ? 1 : 0;
     }
-    if (framebuffers == 0 || count <= 0 || !quadMatchesBitmaps()) {
+    if (framebuffers == 0 || count <= 0 || !ofGraphicsInternal::quadsColourLikeBitmaps()) {
         ofDrawBitmapStringLines(lines, count, x, y, lineStep);
         return;
     }
@@ -112,7 +170,6 @@ void ofBitmapStringLayer::draw(const std::string* lines, int count, float x, flo
 bool ofBitmapStringLayer::remake(const Key& key) {
     ++remakes;
     lineByLine = false;
-    bands.clear();
     if (texture != 0) {
         glDeleteTextures(1, &texture);
         texture = 0;
@@ -185,32 +242,25 @@ bool ofBitmapStringLayer::remake(const Key& key) {
     lineByLine = std::any_of(mask.begin(), mask.end(), [](unsigned char v) { return v > 1; });
     if (lineByLine) return true;
 
-    // Only the rectangle holding set pixels becomes the texture, and only
-    // bands of rows around their set pixels are drawn of it: lines of
-    // different lengths leave much of the rectangle empty.
-    bands.clear();
+    // Only the rectangle holding set pixels becomes the texture, drawn as
+    // one quad: the driver fills whole tiles of a large quad quickly, while
+    // thin strips around the lines (tried: bands of six rows) cost it more
+    // than the empty texels they would skip.
     int x0 = maskWidth;
     int y0 = maskHeight;
     int x1 = -1;
     int y1 = -1;
-    for (int bandStart = 0; bandStart < maskHeight; bandStart += bandRows) {
-        Band band{maskWidth, bandStart, -1, std::min(maskHeight, bandStart + bandRows) - 1};
-        for (int row = bandStart; row <= band.y1; ++row) {
-            const unsigned char* line = &mask[static_cast<size_t>(row) * maskWidth];
-            int first = 0;
-            while (first < maskWidth && line[first] == 0) ++first;
-            if (first == maskWidth) continue;
-            int last = maskWidth - 1;
-            while (line[last] == 0) --last;
-            band.x0 = std::min(band.x0, first);
-            band.x1 = std::max(band.x1, last);
-            y0 = std::min(y0, row);
-            y1 = row;
-        }
-        if (band.x1 < 0) continue;
-        x0 = std::min(x0, band.x0);
-        x1 = std::max(x1, band.x1);
-        bands.push_back(band);
+    for (int row = 0; row < maskHeight; ++row) {
+        const unsigned char* line = &mask[static_cast<size_t>(row) * maskWidth];
+        int first = 0;
+        while (first < maskWidth && line[first] == 0) ++first;
+        if (first == maskWidth) continue;
+        int last = maskWidth - 1;
+        while (line[last] == 0) --last;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, row);
+        y1 = row;
     }
     if (x1 < 0) return true;  // nothing visible: nothing to draw
     maskSize[0] = maskWidth;
@@ -251,52 +301,17 @@ bool ofBitmapStringLayer::remake(const Key& key) {
 void ofBitmapStringLayer::drawQuad(int windowWidth, int windowHeight) const {
     // In window pixels, texel for pixel: an alpha texture modulated by the
     // current colour keeps the colour and its alpha where a bit is set, and
-    // the alpha test drops the rest, as glBitmap draws nothing there.
-    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_POLYGON_BIT | GL_CURRENT_BIT |
-                 GL_TRANSFORM_BIT | GL_VIEWPORT_BIT);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_POLYGON_STIPPLE);
-    glDisable(GL_POLYGON_SMOOTH);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.0f);
-    // The whole window as the viewport: glyphs reach beyond a smaller one.
-    glViewport(0, 0, windowWidth, windowHeight);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, windowWidth, 0.0, windowHeight, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    // the alpha test drops the rest, as glBitmap draws nothing there. The
+    // whole window is the viewport: glyphs reach beyond a smaller one.
+    const ofGraphicsInternal::BitmapLikeQuads windowPixels(texture, windowWidth, windowHeight);
     glBegin(GL_QUADS);
-    const float texelWidth = 1.0f / static_cast<float>(width);
-    const float texelHeight = 1.0f / static_cast<float>(height);
-    for (const Band& band : bands) {
-        // Pixel edges of the band in the window and in the texture.
-        const int px0 = band.x0;
-        const int px1 = band.x1 + 1;
-        const int py0 = std::max(band.y0, bottom);
-        const int py1 = std::min(band.y1 + 1, bottom + height);
-        const float s0 = static_cast<float>(px0 - left) * texelWidth;
-        const float s1 = static_cast<float>(px1 - left) * texelWidth;
-        const float t0 = static_cast<float>(py0 - bottom) * texelHeight;
-        const float t1 = static_cast<float>(py1 - bottom) * texelHeight;
-        glTexCoord2f(s0, t0);
-        glVertex2i(px0, py0);
-        glTexCoord2f(s1, t0);
-        glVertex2i(px1, py0);
-        glTexCoord2f(s1, t1);
-        glVertex2i(px1, py1);
-        glTexCoord2f(s0, t1);
-        glVertex2i(px0, py1);
-    }
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2i(left, bottom);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2i(left + width, bottom);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2i(left + width, bottom + height);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2i(left, bottom + height);
     glEnd();
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glPopAttrib();
 }

@@ -21,10 +21,10 @@ public:
     // is remade when the visible lines, the matrices, the viewport or the
     // start point change; otherwise one quad is drawn. Where the pixels of
     // a quad could differ from those of glBitmap (texturing, lighting, fog,
-    // depth, stencil or alpha test, clip planes, a shader, a colour of alpha
-    // 0, lines close enough to set a pixel twice), in an empty viewport, or
-    // when the driver has no framebuffer objects, the lines are drawn one
-    // by one.
+    // depth, stencil or alpha test, clip planes, a shader, a texture unit
+    // other than the first active, a colour of alpha 0, lines close enough
+    // to set a pixel twice), in an empty viewport, or when the driver has
+    // no framebuffer objects, the lines are drawn one by one.
     void draw(const std::string* lines, int count, float x, float y, float lineStep);
     // Forgets the text and deletes its texture.
     void clear();
@@ -47,20 +47,12 @@ private:
         std::vector<std::string> shown;  // the lines first .. end - 1
     };
 
-    // Whether a quad would colour exactly the pixels glBitmap colours.
-    bool quadMatchesBitmaps() const;
     // Renders the key's lines into a mask with glBitmap and keeps the part
     // holding text as a texture; false when the driver refuses the mask.
     bool remake(const Key& key);
-    // Draws the bands of the texture on the window pixels they were made
-    // from, in one draw, with the whole window of that size as viewport.
+    // Draws the texture as one quad on the window pixels it was made from,
+    // with the whole window of that size as viewport.
     void drawQuad(int windowWidth, int windowHeight) const;
-
-    // Window pixels (GL's orientation, y up) of rows of the texture that
-    // hold set pixels, each band drawn as one quad.
-    struct Band {
-        int x0, y0, x1, y1;  // inclusive
-    };
 
     Key made;                 // what the texture shows
     bool valid = false;       // whether made describes the texture
@@ -69,7 +61,6 @@ private:
     int bottom = 0;
     int width = 0;
     int height = 0;
-    std::vector<Band> bands;  // the parts of the texture that are drawn
     int maskSize[2] = {0, 0}; // the window pixels the texture was cut from
     bool lineByLine = false;  // the text sets some pixel twice: drawn line by line
     int remakes = 0;          // texts made so far

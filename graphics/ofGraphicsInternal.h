@@ -19,6 +19,43 @@ int currentCurveResolution();
 // The fraction GL receives for a 0-255 colour component: c / 255 clamped to [0, 1].
 float colorFraction(int c);
 
+// Whether a textured quad drawn now would colour exactly the pixels a
+// glBitmap in the current colour colours: no texturing, lighting, fog,
+// depth, stencil or alpha test, clip planes or shader, the first texture
+// unit active, render mode, a colour alpha above 0.
+bool quadsColourLikeBitmaps();
+
+// For the lifetime of the object, drawing is in window pixels (a viewport
+// and projection of width x height pixels, identity modelview) with the
+// texture on the first unit modulating the current colour, fragments of
+// alpha 0 dropped, polygons filled on both faces: quads that colour what
+// glBitmap colours. Only for callers for which quadsColourLikeBitmaps()
+// holds (texturing and the alpha test off). What it changes is saved and
+// restored by hand on destruction, the current texture coordinate included:
+// an attribute push and pop of the texture state costs the driver about
+// 0.9 million instructions, far more than the quads.
+class BitmapLikeQuads {
+public:
+    BitmapLikeQuads(GLuint texture, int width, int height);
+    ~BitmapLikeQuads();
+    BitmapLikeQuads(const BitmapLikeQuads&) = delete;
+    BitmapLikeQuads& operator=(const BitmapLikeQuads&) = delete;
+
+private:
+    GLfloat texCoord[4] = {};
+    GLint viewport[4] = {};
+    GLint bound = 0;
+    GLint envMode = GL_MODULATE;
+    GLint alphaFunc = GL_ALWAYS;
+    GLfloat alphaRef = 0.0f;
+    GLint polygonMode[2] = {GL_FILL, GL_FILL};
+    GLint matrixMode = GL_MODELVIEW;
+    GLboolean cullFace = GL_FALSE;
+    GLboolean polygonStipple = GL_FALSE;
+    GLboolean polygonSmooth = GL_FALSE;
+    bool ownViewport = false;
+};
+
 // Draws count points of float (x, y) pairs with the client vertex array,
 // which stays enabled afterwards.
 void drawVertices(GLenum mode, const float* xy, int count);

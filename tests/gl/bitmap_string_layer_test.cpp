@@ -171,6 +171,7 @@ TEST(BitmapStringLayerFrames, StateItCannotMatchFallsBackToDrawingEveryLine) {
         {"texturing on", [&] { alphaWhite(); texture.bind(); }},
         {"alpha test on", [] { alphaWhite(); glEnable(GL_ALPHA_TEST); glAlphaFunc(GL_GREATER, 0.5f); }},
         {"transparent colour, no blending", [] { ofSetColor(255, 255, 0, 0); }},
+        {"second texture unit active", [] { alphaWhite(); glActiveTexture(GL_TEXTURE1); }},
     };
     for (const auto& [name, state] : states) {
         ofBitmapStringLayer layer;
@@ -179,9 +180,11 @@ TEST(BitmapStringLayerFrames, StateItCannotMatchFallsBackToDrawingEveryLine) {
         const std::vector<unsigned char> expected = drawFrame(scene, lines, 0.0f, 12.0f, 12.0f, Way::lineByLine, unused);
         texture.unbind();
         glDisable(GL_ALPHA_TEST);
+        glActiveTexture(GL_TEXTURE0);
         const std::vector<unsigned char> observed = drawFrame(scene, lines, 0.0f, 12.0f, 12.0f, Way::layer, layer);
         texture.unbind();
         glDisable(GL_ALPHA_TEST);
+        glActiveTexture(GL_TEXTURE0);
         EXPECT_EQ(0u, differing(expected, observed)) << name;
         EXPECT_EQ(0, layer.getRemakeCount()) << name;
     }
@@ -205,6 +208,17 @@ std::vector<double> observableState() {
     GLint polygonMode[2] = {0, 0};
     glGetIntegerv(GL_POLYGON_MODE, polygonMode);
     s.insert(s.end(), polygonMode, polygonMode + 2);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    s.insert(s.end(), viewport, viewport + 4);
+    GLint envMode = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &envMode);
+    s.push_back(envMode);
+    GLfloat alphaRef = 0.0f;
+    glGetFloatv(GL_ALPHA_TEST_REF, &alphaRef);
+    s.push_back(alphaRef);
+    s.push_back(glIsEnabled(GL_POLYGON_STIPPLE));
+    s.push_back(glIsEnabled(GL_POLYGON_SMOOTH));
     const GLenum floats[] = {GL_CURRENT_COLOR, GL_CURRENT_TEXTURE_COORDS, GL_COLOR_CLEAR_VALUE};
     for (GLenum e : floats) {
         GLfloat v[4] = {};
@@ -222,7 +236,9 @@ std::vector<double> observableState() {
 TEST(BitmapStringLayerFrames, LeavesTheStateDrawingEveryLineLeaves) {
     const std::vector<std::string> lines = sampleLines(20);
     ofBitmapStringLayer layer;
-    for (int frame = 0; frame < 2; ++frame) {
+    for (int frame = 0; frame < 4; ++frame) {
+        // Frames 2 and 3: state the quad must change for its draw and give back.
+        const bool unusual = frame >= 2;
         std::vector<double> states[2];
         for (int way = 0; way < 2; ++way) {
             clearToPattern();
@@ -230,18 +246,37 @@ TEST(BitmapStringLayerFrames, LeavesTheStateDrawingEveryLineLeaves) {
             ofNoFill();
             alphaWhite();
             glColor4f(0.25f, 0.5f, 0.75f, 0.8f);
+            if (unusual) {
+                glPolygonMode(GL_FRONT, GL_LINE);
+                glPolygonMode(GL_BACK, GL_POINT);
+                glEnable(GL_CULL_FACE);
+                glEnable(GL_POLYGON_STIPPLE);
+                glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+                glAlphaFunc(GL_LESS, 0.25f);
+                glViewport(10, 20, 600, 500);
+                glMatrixMode(GL_TEXTURE);
+            }
             if (way == 0) {
                 ofDrawBitmapStringLines(lines.data(), static_cast<int>(lines.size()), 0.0f, 12.0f, 12.0f);
             } else {
                 layer.draw(lines.data(), static_cast<int>(lines.size()), 0.0f, 12.0f, 12.0f);
             }
             states[way] = observableState();
+            if (unusual) {
+                glMatrixMode(GL_MODELVIEW);
+                glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+                glDisable(GL_CULL_FACE);
+                glDisable(GL_POLYGON_STIPPLE);
+                glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+                glAlphaFunc(GL_ALWAYS, 0.0f);
+                glViewport(0, 0, ofGetWidth(), ofGetHeight());
+            }
             ofDisableAlphaBlending();
             ofFill();
         }
         EXPECT_EQ(states[0], states[1]) << "frame " << frame;
     }
-    EXPECT_EQ(1, layer.getRemakeCount());
+    EXPECT_EQ(2, layer.getRemakeCount());  // the viewport of frames 2 and 3 moves the text
 }
 
 }  // namespace
