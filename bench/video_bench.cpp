@@ -87,7 +87,15 @@ public:
     void update() override {
         if (mode != "play") return;
         movie.update();
-        if (movie.isFrameNew()) ++shown;
+        if (!movie.isFrameNew()) return;
+        ++shown;
+        // Frames passed over between two shown ones, across the loop's wrap too.
+        const int current = movie.getCurrentFrame();
+        if (previous >= 0) {
+            const int step = current > previous ? current - previous : current + movie.getTotalNumFrames() - previous;
+            skipped += step - 1;
+        }
+        previous = current;
     }
     void draw() override {
         ofSetColor(255, 255, 255);
@@ -105,8 +113,8 @@ public:
             const double cpu = bench::cpuSeconds() - startCpu;
             // Frames due: the movie's frames that came due while it played.
             const long due = mode == "play" ? static_cast<long>(std::floor(wall * movie.getFrameRate())) + 1 : 0;
-            std::printf("BENCH mode=%s frames=%d wall_s=%.3f cpu_ms_per_frame=%.3f fps=%.2f shown=%ld due=%ld rss_kb=%ld\n",
-                        mode.c_str(), frames, wall, cpu * 1000.0 / frames, frames / wall, shown, due, residentKiB());
+            std::printf("BENCH mode=%s frames=%d wall_s=%.3f cpu_ms_per_frame=%.3f fps=%.2f shown=%ld due=%ld skipped=%ld rss_kb=%ld\n",
+                        mode.c_str(), frames, wall, cpu * 1000.0 / frames, frames / wall, shown, due, skipped, residentKiB());
             std::fflush(stdout);
             std::exit(0);
         }
@@ -116,6 +124,8 @@ private:
     ofVideoPlayer movie;
     ofImage still;
     long shown = 0;
+    long skipped = 0;   // frames never shown while playing
+    int previous = -1;  // the frame shown before the latest one
     double startWall = 0.0;
     double startCpu = 0.0;
 };

@@ -794,6 +794,20 @@ int ofVideoPlayer::dueFrame(double t) {
     return static_cast<int>(std::fmod(frame, static_cast<double>(total)));
 }
 
+int ofVideoPlayer::frameToShow(double t) {
+    // A sketch paced near the movie's rate updates with some jitter: landing
+    // a little past the start of the frame after next would skip a frame
+    // that was due for a whole period. Within a quarter frame of that start
+    // the next frame is shown instead (the picture stays within a frame of
+    // the clock); a sketch slower than that still skips. The neighbours are
+    // asked for by time, so loops and palindromes turn as for the frame due.
+    const double quarter = 0.25 / movie->frameRate;
+    const int before = dueFrame(t - quarter - 1.0 / movie->frameRate);
+    const int lenient = dueFrame(t - quarter);
+    const int due = dueFrame(t);
+    return before == movie->shownIndex && lenient != before && due != lenient ? lenient : due;
+}
+
 bool ofVideoPlayer::showFrame(int frame) {
     if (!movie) return false;
     if (frame < 0) frame = 0;
@@ -814,7 +828,7 @@ void ofVideoPlayer::update() {
     if (playing && !paused) {
         soundUpdate();
         const int before = movie->totalFrames;
-        showFrame(dueFrame(movieTime()));
+        showFrame(frameToShow(movieTime()));
         // The data ended early: the movie is shorter than it said, so the
         // frame due is worked out again on its real length, and the sound
         // follows that length.

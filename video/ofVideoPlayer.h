@@ -127,6 +127,9 @@ private:
     void restartClock(double t);
     // The frame due at movie time t under the loop state; sets done.
     int dueFrame(double t);
+    // The frame a playing movie shows at movie time t: the frame due, or the
+    // one after the frame on screen when the update came a hair too late.
+    int frameToShow(double t);
     // Brings the frame into the pixels; false when nothing could be shown.
     bool showFrame(int frame);
     // Uploads the pixels into the texture when they changed.

@@ -181,6 +181,33 @@ TEST_F(MovieTest, TheClockShowsTheFrameDueAndSkipsWhatASlowSketchMissed) {
     EXPECT_FALSE(player.getIsMovieDone());
 }
 
+TEST_F(MovieTest, ASketchPacedNearTheMovieRateDropsNoFrameToJitter) {
+    // Updates at 30.3 a second (a 33 ms period), each up to 7 ms late, over
+    // a 30 fps movie of 30 frames for two and a half seconds: every frame
+    // comes in its turn, across the loop's wrap and the palindrome's turns
+    // too, none skipped.
+    for (int loop : {OF_LOOP_NONE, OF_LOOP_NORMAL, OF_LOOP_PALINDROME}) {
+        ClockedPlayer player;
+        loadIndexMovie(player);
+        player.setLoopState(loop);
+        const double start = player.now;
+        player.play();
+        player.update();
+        unsigned state = 7;
+        int before = 0;
+        for (int i = 1; i < 76; ++i) {
+            state = state * 1664525u + 1013904223u;
+            updateAt(player, start, i * 0.033 + (state >> 8) % 7000 / 1e6);
+            const int shown = shownIndex(player);
+            const int step = loop == OF_LOOP_NORMAL ? (shown - before + 30) % 30 : std::abs(shown - before);
+            ASSERT_LE(step, 1) << "loop state " << loop << ", update " << i << ": " << before << " then " << shown;
+            before = shown;
+        }
+        // Two and a half seconds: the end, frame 14 of the second pass, or on the way back.
+        EXPECT_EQ(before, loop == OF_LOOP_NONE ? 29 : loop == OF_LOOP_NORMAL ? 14 : 16) << loop;
+    }
+}
+
 TEST_F(MovieTest, SpeedMultipliesTheClockFromTheFrameOnShow) {
     ClockedPlayer player;
     loadIndexMovie(player);
