@@ -218,13 +218,8 @@ bool ofBitmapStringLayer::remake(const Key& key) {
             ofDrawBitmapString(key.shown[i - key.first], key.x, key.y + static_cast<float>(i) * key.lineStep);
         }
         mask.resize(static_cast<size_t>(maskWidth) * maskHeight);
-        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-        glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-        glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+        const ofGraphicsInternal::PixelStoreSaver tightRows(ofGraphicsInternal::PixelStoreSaver::Pack);
         glReadPixels(0, 0, maskWidth, maskHeight, GL_RED, GL_UNSIGNED_BYTE, mask.data());
-        glPopClientAttrib();
     }
     // Back to the caller's framebuffer before the attributes come back:
     // its draw buffer is among them.
@@ -285,15 +280,10 @@ bool ofBitmapStringLayer::remake(const Key& key) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glPixelStorei(GL_UNPACK_SWAP_BYTES, 0);
-    glPixelStorei(GL_UNPACK_LSB_FIRST, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
-    glPopClientAttrib();
+    {
+        const ofGraphicsInternal::PixelStoreSaver tightRows(ofGraphicsInternal::PixelStoreSaver::Unpack);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
+    }
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     return true;
 }
