@@ -78,7 +78,7 @@ void drawRoundShape(float x, float y, float rx, float ry) {
 
 namespace ofGraphicsInternal {
 
-float colorFraction(int c) { return std::clamp(static_cast<float>(c) / 255.0f, 0.0f, 1.0f); }
+float colorFraction(float c) { return std::clamp(c / 255.0f, 0.0f, 1.0f); }
 
 bool fillOn() { return fillShapes; }
 
@@ -112,20 +112,14 @@ SmoothingBracket::~SmoothingBracket() {
 void ofSetColor(int r, int g, int b) { ofSetColor(r, g, b, 255); }
 
 void ofSetColor(int r, int g, int b, int a) {
-    const float fr = ofGraphicsInternal::colorFraction(r);
-    const float fg = ofGraphicsInternal::colorFraction(g);
-    const float fb = ofGraphicsInternal::colorFraction(b);
-    const float fa = ofGraphicsInternal::colorFraction(a);
-    glColor4f(fr, fg, fb, fa);
-    currentStyle.color = ofColor(fr * 255.0f, fg * 255.0f, fb * 255.0f, fa * 255.0f);
+    ofSetColor(ofColor(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), static_cast<float>(a)));
 }
 
 void ofSetColor(const ofColor& color) {
-    const auto fraction = [](float c) { return std::clamp(c / 255.0f, 0.0f, 1.0f); };
-    const float fr = fraction(color.r);
-    const float fg = fraction(color.g);
-    const float fb = fraction(color.b);
-    const float fa = fraction(color.a);
+    const float fr = ofGraphicsInternal::colorFraction(color.r);
+    const float fg = ofGraphicsInternal::colorFraction(color.g);
+    const float fb = ofGraphicsInternal::colorFraction(color.b);
+    const float fa = ofGraphicsInternal::colorFraction(color.a);
     glColor4f(fr, fg, fb, fa);
     currentStyle.color = ofColor(fr * 255.0f, fg * 255.0f, fb * 255.0f, fa * 255.0f);
 }

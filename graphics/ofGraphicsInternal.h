@@ -17,7 +17,7 @@ int windingRule();
 int currentCurveResolution();
 
 // The fraction GL receives for a 0-255 colour component: c / 255 clamped to [0, 1].
-float colorFraction(int c);
+float colorFraction(float c);
 
 // Whether a textured quad drawn now would colour exactly the pixels a
 // glBitmap in the current colour colours: no texturing, lighting, fog,
