@@ -1,6 +1,6 @@
 // Inside the library only: conversions between the public math types and
-// GLM's double-precision ones, which do the numerics, and the check every
-// rotation from an angle and an axis makes.
+// GLM's double-precision ones, which do the numerics, and the checks every
+// rotation from a quaternion or from an angle and an axis makes.
 #pragma once
 
 #include "utils/ofMatrix4x4.h"
@@ -28,6 +28,10 @@ inline ofQuaternion fromGlm(const glm::dquat& q) {
 // Both keep GL's order: GLM indexes a matrix [column][row] as GL stores it.
 glm::dmat4 toGlm(const ofMatrix4x4& mat);
 ofMatrix4x4 fromGlm(const glm::dmat4& mat);
+
+// q scaled to length 1; the zero (or not finite) quaternion gives the
+// identity, with a warning that names who asked.
+glm::dquat unitOf(const char* who, const ofQuaternion& q);
 
 // The unit quaternion of angle degrees about axis in q. A zero (or not
 // finite) axis or an angle that is not finite: false, and a warning that

@@ -87,14 +87,7 @@ void ofMatrix4x4::makeRotationMatrix(float angle, float ax, float ay, float az) 
 }
 
 void ofMatrix4x4::makeRotationMatrix(const ofQuaternion& q) {
-    const glm::dquat g = ofMathInternal::toGlm(q);
-    const double len = glm::length(g);
-    if (!(len > 0.0) || !std::isfinite(len)) {
-        ofLog(OF_WARNING, "ofMatrix4x4::makeRotationMatrix - zero quaternion, using the identity");
-        makeIdentityMatrix();
-        return;
-    }
-    *this = ofMathInternal::fromGlm(glm::mat4_cast(g / len));
+    *this = ofMathInternal::fromGlm(glm::mat4_cast(ofMathInternal::unitOf("ofMatrix4x4::makeRotationMatrix", q)));
 }
 
 void ofMatrix4x4::makeLookAtMatrix(const ofVec3f& eye, const ofVec3f& center, const ofVec3f& up) {

@@ -10,12 +10,10 @@
 
 #include <cmath>
 
-namespace {
+namespace ofMathInternal {
 
-// q scaled to length 1; the zero quaternion gives the identity, with a
-// warning that names who asked.
 glm::dquat unitOf(const char* who, const ofQuaternion& q) {
-    const glm::dquat g = ofMathInternal::toGlm(q);
+    const glm::dquat g = toGlm(q);
     const double len = glm::length(g);
     if (!(len > 0.0) || !std::isfinite(len)) {
         ofLog(OF_WARNING, "%s - zero quaternion, using the identity", who);
@@ -23,10 +21,6 @@ glm::dquat unitOf(const char* who, const ofQuaternion& q) {
     }
     return g / len;
 }
-
-}  // namespace
-
-namespace ofMathInternal {
 
 bool rotationOf(const char* who, float angle, const ofVec3f& axis, glm::dquat& q) {
     const glm::dvec3 a = toGlm(axis);
@@ -94,12 +88,14 @@ void ofQuaternion::setEuler(const ofVec3f& degrees) {
 }
 
 ofVec3f ofQuaternion::getEuler() const {
-    return ofMathInternal::fromGlm(glm::degrees(glm::eulerAngles(unitOf("ofQuaternion::getEuler", *this))));
+    const glm::dquat unit = ofMathInternal::unitOf("ofQuaternion::getEuler", *this);
+    return ofMathInternal::fromGlm(glm::degrees(glm::eulerAngles(unit)));
 }
 
 void ofQuaternion::slerp(float t, const ofQuaternion& from, const ofQuaternion& to) {
-    *this = ofMathInternal::fromGlm(
-        glm::slerp(unitOf("ofQuaternion::slerp", from), unitOf("ofQuaternion::slerp", to), static_cast<double>(t)));
+    const glm::dquat a = ofMathInternal::unitOf("ofQuaternion::slerp", from);
+    const glm::dquat b = ofMathInternal::unitOf("ofQuaternion::slerp", to);
+    *this = ofMathInternal::fromGlm(glm::slerp(a, b, static_cast<double>(t)));
 }
 
 ofQuaternion ofQuaternion::inverse() const {
@@ -115,7 +111,7 @@ ofQuaternion ofQuaternion::inverse() const {
 float ofQuaternion::length() const { return static_cast<float>(glm::length(ofMathInternal::toGlm(*this))); }
 
 ofQuaternion& ofQuaternion::normalize() {
-    *this = ofMathInternal::fromGlm(unitOf("ofQuaternion::normalize", *this));
+    *this = ofMathInternal::fromGlm(ofMathInternal::unitOf("ofQuaternion::normalize", *this));
     return *this;
 }
 
