@@ -38,10 +38,11 @@ glm::dquat unitOf(const char* who, const ofQuaternion& q);
 // names who asked.
 bool rotationOf(const char* who, float angle, const ofVec3f& axis, glm::dquat& q);
 
-// True when a matrix with determinant det and columns of these lengths
-// cannot be inverted in single precision: the determinant is zero, not
-// finite, or tiny beside the product of the column lengths (its largest
-// possible value), which says that the columns are all but dependent.
-bool nearlySingular(double det, double columnLengthProduct);
+// True when the matrix cannot be inverted in single precision: its
+// determinant is zero, not finite, or tiny beside the product of its column
+// lengths (its largest possible value), which says that the columns are all
+// but dependent.
+bool nearlySingular(const glm::dmat3& mat);
+bool nearlySingular(const glm::dmat4& mat);
 
 }  // namespace ofMathInternal

@@ -39,8 +39,7 @@ float ofMatrix3x3::determinant() const { return static_cast<float>(glm::determin
 
 ofMatrix3x3 ofMatrix3x3::getInverse() const {
     const glm::dmat3 g = toGlm(*this);
-    const double lengths = glm::length(g[0]) * glm::length(g[1]) * glm::length(g[2]);
-    if (ofMathInternal::nearlySingular(glm::determinant(g), lengths)) {
+    if (ofMathInternal::nearlySingular(g)) {
         ofLog(OF_WARNING, "ofMatrix3x3::getInverse - the matrix is singular, using the identity");
         return ofMatrix3x3();
     }

@@ -25,8 +25,13 @@ bool finite(std::initializer_list<float> values) {
     return true;
 }
 
-double columnLengthProduct(const glm::dmat4& g) {
-    return glm::length(g[0]) * glm::length(g[1]) * glm::length(g[2]) * glm::length(g[3]);
+template <typename Matrix>
+bool nearlySingularMatrix(const Matrix& g) {
+    double columnLengthProduct = 1.0;
+    for (glm::length_t c = 0; c < Matrix::length(); ++c) columnLengthProduct *= glm::length(g[c]);
+    const double det = glm::determinant(g);
+    if (!std::isfinite(det) || !std::isfinite(columnLengthProduct) || !(columnLengthProduct > 0.0)) return true;
+    return std::fabs(det) <= singularRatio * columnLengthProduct;
 }
 
 }  // namespace
@@ -50,10 +55,9 @@ ofMatrix4x4 fromGlm(const glm::dmat4& g) {
     return ofMatrix4x4(m);
 }
 
-bool nearlySingular(double det, double columnLengthProduct) {
-    if (!std::isfinite(det) || !std::isfinite(columnLengthProduct) || !(columnLengthProduct > 0.0)) return true;
-    return std::fabs(det) <= singularRatio * columnLengthProduct;
-}
+bool nearlySingular(const glm::dmat3& mat) { return nearlySingularMatrix(mat); }
+
+bool nearlySingular(const glm::dmat4& mat) { return nearlySingularMatrix(mat); }
 
 }  // namespace ofMathInternal
 
@@ -176,7 +180,7 @@ ofMatrix4x4 ofMatrix4x4::newOrthoMatrix(float left, float right, float bottom, f
 
 ofMatrix4x4 ofMatrix4x4::getInverse() const {
     const glm::dmat4 g = ofMathInternal::toGlm(*this);
-    if (ofMathInternal::nearlySingular(glm::determinant(g), columnLengthProduct(g))) {
+    if (ofMathInternal::nearlySingular(g)) {
         ofLog(OF_WARNING, "ofMatrix4x4::getInverse - the matrix is singular, using the identity");
         return ofMatrix4x4();
     }
