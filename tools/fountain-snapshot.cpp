@@ -112,7 +112,6 @@ private:
         if (!last && options.video.empty()) return;
         ofImage shot;
         shot.setUseTexture(false);
-        glReadBuffer(GL_BACK);
         shot.captureScreen(0, 0, ofGetWidth(), ofGetHeight());
         if (!options.video.empty()) {
             if (!recorder.addFrame(shot) || (last && !recorder.close())) {
