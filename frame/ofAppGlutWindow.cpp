@@ -121,6 +121,16 @@ void ofAppGlutWindow::setWindowShape(int w, int h) {
         ofLog(OF_WARNING, "ofSetWindowShape: %d x %d refused, a window is at least 1 x 1 pixels", w, h);
         return;
     }
+    // Nor one that GL can't draw whole: X keeps only 16 bits of a size, so a
+    // larger one comes out wrapped, and the renderer's swap of a window past
+    // its viewport limit can overrun its buffers and crash.
+    GLint largest[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
+    if (largest[0] > 0 && largest[1] > 0 && (w > largest[0] || h > largest[1])) {
+        ofLog(OF_WARNING, "ofSetWindowShape: %d x %d refused, the largest window is %d x %d pixels", w, h, largest[0],
+              largest[1]);
+        return;
+    }
     glutReshapeWindow(w, h);
     ofGlutState.requestedWidth = w;
     ofGlutState.requestedHeight = h;
