@@ -51,20 +51,10 @@ void ofSoundFeed::queue(const float* frames, int nFrames, long long position) {
     // unless it is rewound first.
     collect();
     if (queued.empty() && state() == AL_STOPPED) alSourceRewindv(2, sources);
-    // Mono plays on both sides; wider material folds to stereo, the even
-    // channels to the left and the odd ones to the right.
+    // Mono plays on both sides; wider material folds to stereo.
     const int sides = channels == 1 ? 1 : 2;
-    for (int s = 0; s < sides; ++s) {
-        side[s].resize(nFrames);
-        int count = 0;
-        for (int c = s; c < channels; c += 2) ++count;
-        const float scale = 1.0f / static_cast<float>(count);
-        for (int i = 0; i < nFrames; ++i) {
-            float sum = 0;
-            for (int c = s; c < channels; c += 2) sum += frames[static_cast<long long>(i) * channels + c];
-            side[s][i] = sum * scale;
-        }
-    }
+    for (int s = 0; s < sides; ++s) side[s].resize(nFrames);
+    fold(frames, nFrames, channels, side[0].data(), side[1].data());
     Queued q{takeBuffer(), 0, nFrames, position};
     alBufferData(q.left, AL_FORMAT_MONO_FLOAT32, side[0].data(), nFrames * sizeof(float), rate);
     if (sides == 2) {
@@ -137,6 +127,21 @@ long long ofSoundFeed::position() {
 
 double ofSoundFeed::framesPerMix(int mixFrames) const {
     return static_cast<double>(mixFrames) * pitch * rate / ofSoundSystem::mixRate();
+}
+
+void ofSoundFeed::fold(const float* frames, int nFrames, int channels, float* left, float* right) {
+    const int sides = channels == 1 ? 1 : 2;
+    float* out[2] = {left, right};
+    for (int s = 0; s < sides; ++s) {
+        int count = 0;
+        for (int c = s; c < channels; c += 2) ++count;
+        const float scale = 1.0f / static_cast<float>(count);
+        for (int i = 0; i < nFrames; ++i) {
+            float sum = 0;
+            for (int c = s; c < channels; c += 2) sum += frames[static_cast<long long>(i) * channels + c];
+            out[s][i] = sum * scale;
+        }
+    }
 }
 
 void ofSoundFeed::play() {

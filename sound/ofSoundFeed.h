@@ -38,6 +38,11 @@ public:
     // How many of its own frames the voice consumes in mixFrames of the mix.
     double framesPerMix(int mixFrames) const;
 
+    // Folds nFrames interleaved frames of the given channel count into the
+    // sides: mono into left alone, wider material into left (the even
+    // channels, averaged) and right (the odd ones).
+    static void fold(const float* frames, int nFrames, int channels, float* left, float* right);
+
     void play();
     void pause();
     void stop();

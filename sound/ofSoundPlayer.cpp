@@ -72,17 +72,12 @@ public:
         for (;;) {
             const int got = decoder.read(block.data(), streamChunkFrames);
             if (got <= 0) break;
+            const long long at = total;
             total += got;
             if (total > frames) break;
-            for (int s = 0; s < sides; ++s) {
-                int count = 0;
-                for (int c = s; c < channels; c += 2) ++count;
-                for (int i = 0; i < got; ++i) {
-                    float sum = 0;
-                    for (int c = s; c < channels; c += 2) sum += block[static_cast<std::size_t>(i) * channels + c];
-                    side[s].push_back(sum / static_cast<float>(count));
-                }
-            }
+            for (int s = 0; s < sides; ++s) side[s].resize(static_cast<std::size_t>(total));
+            ofSoundFeed::fold(block.data(), got, channels, side[0].data() + at,
+                              sides == 2 ? side[1].data() + at : nullptr);
         }
         if (total != frames) {
             why = "truncated file";
