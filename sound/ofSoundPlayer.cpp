@@ -23,7 +23,6 @@ constexpr int maxVoices = 128;           // voices of one player; the oldest goe
 constexpr double quarterPi = 0.78539816339744830962;
 
 std::vector<ofSoundPlayer::Sound*> sounds;  // every player, for stop-all and the frame's tidying
-float masterVolume = 1.0f;                  // what ofSoundSetVolume set
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
@@ -420,8 +419,7 @@ void ofSoundStopAll() {
 }
 
 void ofSoundSetVolume(float volume) {
-    masterVolume = std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f);
-    ofSoundSystem::setMasterVolume(masterVolume);
+    ofSoundSystem::setMasterVolume(std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f));
 }
 
 void ofSoundUpdate() {
