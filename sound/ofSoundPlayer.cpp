@@ -214,6 +214,15 @@ public:
         }
     }
 
+    // Moves every voice to frame, kept inside the sound.
+    void moveAllTo(long long frame) {
+        frame = std::clamp(frame, 0LL, frames - 1);
+        for (auto& v : voices) moveTo(*v, frame);
+    }
+
+    // Frame of the voice started last, or -1 when it is not playing.
+    long long lastFrame() { return voices.empty() ? -1 : frameOf(*voices.back()); }
+
     void releaseEnded() {
         voices.erase(std::remove_if(voices.begin(), voices.end(),
                                     [this](std::unique_ptr<Voice>& v) {
@@ -373,15 +382,14 @@ void ofSoundPlayer::setPosition(float pct) {
     Sound& s = *sound;
     if (!s.loaded) return;
     const double fraction = std::clamp(std::isfinite(pct) ? static_cast<double>(pct) : 0.0, 0.0, 1.0);
-    const long long frame = std::min(static_cast<long long>(fraction * s.frames), s.frames - 1);
-    for (auto& v : s.voices) s.moveTo(*v, frame);
+    s.moveAllTo(static_cast<long long>(fraction * s.frames));
 }
 
 float ofSoundPlayer::getPosition() {
     Lock guard(ofSoundSystem::mixLock());
     Sound& s = *sound;
-    if (!s.loaded || s.voices.empty()) return 0.0f;
-    const long long frame = s.frameOf(*s.voices.back());
+    if (!s.loaded) return 0.0f;
+    const long long frame = s.lastFrame();
     return frame < 0 ? 0.0f : static_cast<float>(static_cast<double>(frame) / s.frames);
 }
 
@@ -389,15 +397,14 @@ void ofSoundPlayer::setPositionMS(int ms) {
     Lock guard(ofSoundSystem::mixLock());
     Sound& s = *sound;
     if (!s.loaded) return;
-    const long long frame = std::clamp(static_cast<long long>(ms) * s.rate / 1000, 0LL, s.frames - 1);
-    for (auto& v : s.voices) s.moveTo(*v, frame);
+    s.moveAllTo(static_cast<long long>(ms) * s.rate / 1000);
 }
 
 int ofSoundPlayer::getPositionMS() {
     Lock guard(ofSoundSystem::mixLock());
     Sound& s = *sound;
-    if (!s.loaded || s.voices.empty()) return 0;
-    const long long frame = s.frameOf(*s.voices.back());
+    if (!s.loaded) return 0;
+    const long long frame = s.lastFrame();
     return frame < 0 ? 0 : static_cast<int>(frame * 1000 / s.rate);
 }
 
