@@ -19,12 +19,7 @@ bool ofSoundFeed::open(int nChannels, int sampleRate) {
 }
 
 void ofSoundFeed::close() {
-    if (sources[0] != 0) {
-        alSourceStopv(2, sources);
-        alSourcei(sources[0], AL_BUFFER, 0);
-        alSourcei(sources[1], AL_BUFFER, 0);
-        ofSoundSystem::deleteSourcePair(sources);
-    }
+    if (isOpen()) ofSoundSystem::deleteSourcePair(sources);
     for (const Queued& q : queued) {
         alDeleteBuffers(1, &q.left);
         if (q.right != q.left) alDeleteBuffers(1, &q.right);
