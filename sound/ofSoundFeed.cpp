@@ -63,6 +63,13 @@ void ofSoundFeed::queue(const float* frames, int nFrames, long long position) {
     queued.push_back(q);
 }
 
+ALint ofSoundFeed::headOffset() {
+    const ALint s = state();
+    ALint offset = 0;
+    if (s == AL_PLAYING || s == AL_PAUSED) alGetSourcei(sources[0], AL_SAMPLE_OFFSET, &offset);
+    return offset;
+}
+
 void ofSoundFeed::collect() {
     if (!isOpen()) return;
     ALint processed = 0;
@@ -90,28 +97,20 @@ void ofSoundFeed::flush() {
 
 long long ofSoundFeed::played() {
     collect();
-    const ALint s = state();
-    ALint offset = 0;
-    if (s == AL_PLAYING || s == AL_PAUSED) alGetSourcei(sources[0], AL_SAMPLE_OFFSET, &offset);
-    return finished + offset;
+    return finished + headOffset();
 }
 
 int ofSoundFeed::waiting() {
     collect();
     long long total = 0;
     for (const Queued& q : queued) total += q.frames;
-    const ALint s = state();
-    ALint offset = 0;
-    if (s == AL_PLAYING || s == AL_PAUSED) alGetSourcei(sources[0], AL_SAMPLE_OFFSET, &offset);
-    return static_cast<int>(total - offset);
+    return static_cast<int>(total - headOffset());
 }
 
 long long ofSoundFeed::position() {
     collect();
     if (queued.empty()) return -1;
-    const ALint s = state();
-    ALint offset = 0;
-    if (s == AL_PLAYING || s == AL_PAUSED) alGetSourcei(sources[0], AL_SAMPLE_OFFSET, &offset);
+    ALint offset = headOffset();
     // The offset counts from the first queued buffer across the queue.
     for (const Queued& q : queued) {
         if (offset < q.frames) return q.position + offset;

@@ -69,4 +69,7 @@ private:
     long long finished = 0;  // frames of the buffers taken off the queue
 
     ALuint takeBuffer();
+    // Frames played of the queue as it stands, counted from its first
+    // buffer: 0 unless the sources are playing or paused.
+    ALint headOffset();
 };
