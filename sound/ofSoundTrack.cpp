@@ -35,6 +35,7 @@ public:
     std::mutex pendingLock;          // guards pending: the owner queues from any thread
     std::vector<float> pending;      // queued samples not yet given to the sources
     std::size_t pendingStart = 0;    // first unread sample in pending
+    std::vector<float> slice;        // samples on their way from pending to the sources
 
     // Frames played at the end of recent blocks: (mix frame, frames played).
     std::array<std::pair<long long, long long>, clockEntries> clock{};
@@ -79,7 +80,6 @@ public:
         if (!feed.isOpen()) return;
         // Keep what the next block consumes queued, with a slice to spare.
         const double wanted = feed.framesPerMix(mixFrames) + sliceFrames;
-        std::vector<float> slice;
         while (feed.waiting() < wanted) {
             {
                 std::lock_guard<std::mutex> guard(pendingLock);
