@@ -112,6 +112,13 @@ bool openMixer(int sampleRate) {
     return true;
 }
 
+// A program that never reaches the frame's exit path closes at exit.
+void closeAtExit() {
+    if (exitHandlerRegistered) return;
+    exitHandlerRegistered = true;
+    std::atexit(ofSoundSystem::shutdown);
+}
+
 void closeDevices() {
     alcMakeContextCurrent(nullptr);
     if (mixContext) alcDestroyContext(mixContext);
@@ -286,11 +293,7 @@ bool start() {
     if (!outDevice) ofLog(OF_WARNING, "ofSoundPlayer: no sound device, sounds play silently");
     mode = outDevice ? Mode::Device : Mode::Silent;
     quit = false;
-    if (!exitHandlerRegistered) {
-        // A program that never reaches the frame's exit path closes here.
-        exitHandlerRegistered = true;
-        std::atexit(shutdown);
-    }
+    closeAtExit();
     renderThread = std::thread(runThread);
     return true;
 }
@@ -304,10 +307,7 @@ bool startLoopback(int sampleRate) {
         return false;
     }
     mode = Mode::Loopback;
-    if (!exitHandlerRegistered) {
-        exitHandlerRegistered = true;
-        std::atexit(shutdown);
-    }
+    closeAtExit();
     return true;
 }
 
