@@ -140,7 +140,9 @@ void ofSoundFeed::fold(const float* frames, int nFrames, int channels, float* le
 
 void ofSoundFeed::play() {
     collect();
-    if (isOpen() && !queued.empty()) alSourcePlayv(2, sources);
+    // Playing sources asked to play again would start over from the head
+    // of the queue.
+    if (isOpen() && !queued.empty() && state() != AL_PLAYING) alSourcePlayv(2, sources);
 }
 
 void ofSoundFeed::pause() {

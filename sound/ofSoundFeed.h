@@ -43,6 +43,8 @@ public:
     // channels, averaged) and right (the odd ones).
     static void fold(const float* frames, int nFrames, int channels, float* left, float* right);
 
+    // Plays what is queued (resuming a pause); sources already playing go
+    // on where they are, and with nothing queued nothing happens.
     void play();
     void pause();
     void stop();

@@ -174,7 +174,7 @@ public:
                 v.decoded = true;
             }
         }
-        if (v.feed.state() != AL_PLAYING && v.feed.waiting() > 0) v.feed.play();
+        v.feed.play();
     }
 
     bool isPlaying(Voice& v) {

@@ -99,7 +99,7 @@ public:
             feed.queue(slice.data(), static_cast<int>(slice.size() / channels));
         }
         // A voice whose queue ran dry stopped; it goes on with new samples.
-        if (playing && !paused && feed.state() != AL_PLAYING && feed.waiting() > 0) feed.play();
+        if (playing && !paused) feed.play();
     }
 
     void rendered(long long mixFramesEnd) override {
@@ -165,7 +165,7 @@ void ofSoundTrack::play() {
     if (!isSetup()) return;
     voice->playing = true;
     voice->paused = false;
-    if (voice->feed.state() != AL_PLAYING && voice->feed.waiting() > 0) voice->feed.play();
+    voice->feed.play();
 }
 
 void ofSoundTrack::setPaused(bool paused) {
@@ -173,7 +173,7 @@ void ofSoundTrack::setPaused(bool paused) {
     if (!isSetup()) return;
     voice->paused = paused;
     if (paused) voice->feed.pause();
-    else if (voice->playing && voice->feed.waiting() > 0) voice->feed.play();
+    else if (voice->playing) voice->feed.play();
 }
 
 void ofSoundTrack::flush(double atSeconds) {
