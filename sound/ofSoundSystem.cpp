@@ -82,6 +82,8 @@ void quietAlsaErrors() {
     if (setHandler) setHandler(ignoreAlsaError);
 }
 
+// Opens the loopback device and makes its context current; on failure the
+// caller's closeDevices releases what was opened.
 bool openMixer(int sampleRate) {
     auto openLoopback =
         reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
@@ -96,13 +98,7 @@ bool openMixer(int sampleRate) {
                                  ALC_FREQUENCY, sampleRate, ALC_HRTF_SOFT, ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT,
                                  ALC_FALSE, ALC_MONO_SOURCES, 2048, ALC_STEREO_SOURCES, 0, 0};
     mixContext = alcCreateContext(mixDevice, attributes);
-    if (!mixContext || !alcMakeContextCurrent(mixContext)) {
-        if (mixContext) alcDestroyContext(mixContext);
-        alcCloseDevice(mixDevice);
-        mixContext = nullptr;
-        mixDevice = nullptr;
-        return false;
-    }
+    if (!mixContext || !alcMakeContextCurrent(mixContext)) return false;
     alDistanceModel(AL_NONE);
     alListenerf(AL_GAIN, master);
     rate = sampleRate;
