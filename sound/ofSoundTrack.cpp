@@ -42,6 +42,13 @@ public:
     int clockCount = 0;
     int clockNext = 0;
 
+    // Forgets every sample not yet given to the sources.
+    void dropPending() {
+        std::lock_guard<std::mutex> guard(pendingLock);
+        pending.clear();
+        pendingStart = 0;
+    }
+
     int pendingFrames() {
         std::lock_guard<std::mutex> guard(pendingLock);
         return static_cast<int>((pending.size() - pendingStart) / channels);
@@ -110,9 +117,7 @@ public:
         feed.close();
         playing = false;
         paused = false;
-        std::lock_guard<std::mutex> guard(pendingLock);
-        pending.clear();
-        pendingStart = 0;
+        dropPending();
     }
 };
 
@@ -180,11 +185,7 @@ void ofSoundTrack::flush(double atSeconds) {
     std::lock_guard<std::recursive_mutex> guard(ofSoundSystem::mixLock());
     if (!isSetup()) return;
     voice->feed.flush();
-    {
-        std::lock_guard<std::mutex> pendingGuard(voice->pendingLock);
-        voice->pending.clear();
-        voice->pendingStart = 0;
-    }
+    voice->dropPending();
     voice->baseSeconds = std::isfinite(atSeconds) ? atSeconds : 0.0;
     voice->resetClock();
 }
