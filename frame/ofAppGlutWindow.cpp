@@ -11,6 +11,7 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,10 +24,23 @@ namespace {
 char* programArgv[] = {nullptr, nullptr};
 int programArgc = 1;
 
-// Opens an ordinary window of w x h and applies the graphics defaults.
+// Opens an ordinary window of w x h and applies the graphics defaults. A
+// size beyond what GL can draw (X would wrap it to 16 bits, and the
+// renderer's swap can overrun its buffers) opens the largest one instead.
 void openWindow(int w, int h) {
     glutInitWindowSize(w, h);
-    glutCreateWindow("");
+    const int window = glutCreateWindow("");
+    GLint largest[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
+    if (largest[0] > 0 && largest[1] > 0 && (w > largest[0] || h > largest[1])) {
+        const int fitW = std::min(w, static_cast<int>(largest[0]));
+        const int fitH = std::min(h, static_cast<int>(largest[1]));
+        ofLog(OF_WARNING, "ofSetupOpenGL: %d x %d is beyond the largest window, opening %d x %d instead", w, h, fitW,
+              fitH);
+        glutDestroyWindow(window);
+        glutInitWindowSize(fitW, fitH);
+        glutCreateWindow("");
+    }
     ofSetupGraphicDefaults();
     ofGlutState.requestedWidth = glutGet(GLUT_WINDOW_WIDTH);
     ofGlutState.requestedHeight = glutGet(GLUT_WINDOW_HEIGHT);
@@ -119,6 +133,16 @@ void ofAppGlutWindow::setWindowShape(int w, int h) {
     // program with an error, or read a negative size as a huge one.
     if (w < 1 || h < 1) {
         ofLog(OF_WARNING, "ofSetWindowShape: %d x %d refused, a window is at least 1 x 1 pixels", w, h);
+        return;
+    }
+    // Nor one that GL can't draw whole: X keeps only 16 bits of a size, so a
+    // larger one comes out wrapped, and the renderer's swap of a window past
+    // its viewport limit can overrun its buffers and crash.
+    GLint largest[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
+    if (largest[0] > 0 && largest[1] > 0 && (w > largest[0] || h > largest[1])) {
+        ofLog(OF_WARNING, "ofSetWindowShape: %d x %d refused, the largest window is %d x %d pixels", w, h, largest[0],
+              largest[1]);
         return;
     }
     glutReshapeWindow(w, h);

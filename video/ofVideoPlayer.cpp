@@ -40,20 +40,7 @@ constexpr double soundAhead = 0.5;       // seconds of playing kept queued ahead
 constexpr double maxSoundQueued = 10.0;  // seconds of sound queued at most, whatever the speed
 constexpr int minSoundQueued = 2048;     // sound frames queued at least, however slow the speed
 
-std::string errorText(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {0};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
-
 double toDouble(AVRational r) { return r.den != 0 ? static_cast<double>(r.num) / r.den : 0.0; }
-
-// Whether path names a regular file, directly or through links: a FIFO
-// would block the open, a device or a directory is no movie.
-bool isRegularFile(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 // Counts the video packets of a file that announces no length, then goes
 // back to the start.
@@ -75,7 +62,7 @@ int openBestStream(const std::string& path, AVMediaType type, AVFormatContext*& 
     int result = avformat_open_input(&format, path.c_str(), nullptr, nullptr);
     if (result >= 0) result = avformat_find_stream_info(format, nullptr);
     if (result < 0) {
-        reason = errorText(result);
+        reason = ofVideoErrorText(result);
         return -1;
     }
     const int stream = av_find_best_stream(format, type, -1, -1, &decoder, 0);
@@ -125,7 +112,7 @@ AVCodecContext* openDecoder(const AVCodec* decoder, const AVCodecParameters* par
     codec->thread_count = 1;
     if (result >= 0) result = avcodec_open2(codec, decoder, nullptr);
     if (result < 0) {
-        reason = errorText(result);
+        reason = ofVideoErrorText(result);
         avcodec_free_context(&codec);
     }
     return codec;
@@ -557,9 +544,12 @@ std::unique_ptr<ofVideoPlayer::Sound> ofVideoPlayer::Sound::open(const std::stri
 // Opens the movie at path and decodes its first frame; on failure null
 // and the reason for the warning line.
 std::unique_ptr<ofVideoPlayer::Movie> ofVideoPlayer::Movie::open(const std::string& path, std::string& reason) {
-    if (!isRegularFile(path)) {
-        struct stat info;
-        reason = stat(path.c_str(), &info) != 0 ? "no such file" : "not a regular file";
+    // Only a regular file, directly or through links: a FIFO would block the
+    // open, a device or a directory is no movie.
+    struct stat info;
+    const bool exists = stat(path.c_str(), &info) == 0;
+    if (!exists || !S_ISREG(info.st_mode)) {
+        reason = exists ? "not a regular file" : "no such file";
         return nullptr;
     }
     auto movie = std::make_unique<ofVideoPlayer::Movie>();

@@ -36,12 +36,6 @@ struct Recipe {
     const char* description;
 };
 
-std::string errorText(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {0};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
-
 std::string lowerExtension(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     const size_t dot = path.find_last_of('.');
@@ -117,7 +111,7 @@ struct ofVideoRecorder::Output {
             const int received = avcodec_receive_packet(codec, packet);
             if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return true;
             if (received < 0) {
-                ofLog(OF_ERROR, "ofVideoRecorder - encoding %s failed: %s", path.c_str(), errorText(received).c_str());
+                ofLog(OF_ERROR, "ofVideoRecorder - encoding %s failed: %s", path.c_str(), ofVideoErrorText(received).c_str());
                 return false;
             }
             if (packet->duration == 0) packet->duration = 1;
@@ -125,7 +119,7 @@ struct ofVideoRecorder::Output {
             packet->stream_index = stream->index;
             const int written = av_interleaved_write_frame(format, packet);
             if (written < 0) {
-                ofLog(OF_ERROR, "ofVideoRecorder - writing %s failed: %s", path.c_str(), errorText(written).c_str());
+                ofLog(OF_ERROR, "ofVideoRecorder - writing %s failed: %s", path.c_str(), ofVideoErrorText(written).c_str());
                 return false;
             }
         }
@@ -135,7 +129,7 @@ struct ofVideoRecorder::Output {
     bool encode(AVFrame* input) {
         const int sent = avcodec_send_frame(codec, input);
         if (sent < 0) {
-            ofLog(OF_ERROR, "ofVideoRecorder - encoding %s failed: %s", path.c_str(), errorText(sent).c_str());
+            ofLog(OF_ERROR, "ofVideoRecorder - encoding %s failed: %s", path.c_str(), ofVideoErrorText(sent).c_str());
             return false;
         }
         return writePackets();
@@ -186,7 +180,7 @@ bool ofVideoRecorder::open(std::string name, int width, int height, float fps) {
     }
     int result = avformat_alloc_output_context2(&out->format, muxer, nullptr, path.c_str());
     if (result < 0 || out->format == nullptr) {
-        ofLog(OF_ERROR, "ofVideoRecorder - can't record %s: %s", path.c_str(), errorText(result).c_str());
+        ofLog(OF_ERROR, "ofVideoRecorder - can't record %s: %s", path.c_str(), ofVideoErrorText(result).c_str());
         return false;
     }
     out->codec = avcodec_alloc_context3(encoder);
@@ -216,7 +210,7 @@ bool ofVideoRecorder::open(std::string name, int width, int height, float fps) {
     tuneEncoder(out->codec, recipe.encoder);
     result = avcodec_open2(out->codec, encoder, nullptr);
     if (result < 0) {
-        ofLog(OF_ERROR, "ofVideoRecorder - can't record %s: %s", path.c_str(), errorText(result).c_str());
+        ofLog(OF_ERROR, "ofVideoRecorder - can't record %s: %s", path.c_str(), ofVideoErrorText(result).c_str());
         return false;
     }
     avcodec_parameters_from_context(out->stream->codecpar, out->codec);
@@ -228,13 +222,13 @@ bool ofVideoRecorder::open(std::string name, int width, int height, float fps) {
     out->frame->height = out->codec->height;
     result = av_frame_get_buffer(out->frame, 0);
     if (result < 0) {
-        ofLog(OF_ERROR, "ofVideoRecorder - can't record %s: %s", path.c_str(), errorText(result).c_str());
+        ofLog(OF_ERROR, "ofVideoRecorder - can't record %s: %s", path.c_str(), ofVideoErrorText(result).c_str());
         return false;
     }
 
     result = avio_open(&out->format->pb, path.c_str(), AVIO_FLAG_WRITE);
     if (result < 0) {
-        ofLog(OF_ERROR, "ofVideoRecorder - can't create %s: %s", path.c_str(), errorText(result).c_str());
+        ofLog(OF_ERROR, "ofVideoRecorder - can't create %s: %s", path.c_str(), ofVideoErrorText(result).c_str());
         return false;
     }
     AVDictionary* options = nullptr;
@@ -249,7 +243,7 @@ bool ofVideoRecorder::open(std::string name, int width, int height, float fps) {
     result = avformat_write_header(out->format, &options);
     av_dict_free(&options);
     if (result < 0) {
-        ofLog(OF_ERROR, "ofVideoRecorder - can't write %s: %s", path.c_str(), errorText(result).c_str());
+        ofLog(OF_ERROR, "ofVideoRecorder - can't write %s: %s", path.c_str(), ofVideoErrorText(result).c_str());
         return false;
     }
     out->headerWritten = true;
@@ -270,7 +264,7 @@ bool ofVideoRecorder::addFrame(const unsigned char* rgbPixels) {
     Output& out = *output;
     const int made = av_frame_make_writable(out.frame);
     if (made < 0) {
-        ofLog(OF_ERROR, "ofVideoRecorder - addFrame: %s", errorText(made).c_str());
+        ofLog(OF_ERROR, "ofVideoRecorder - addFrame: %s", ofVideoErrorText(made).c_str());
         return false;
     }
     if (!out.converter.convertToPlanes(rgbPixels, out.width, out.height, OF_PIXELS_RGB, out.frame->data,
@@ -325,12 +319,12 @@ bool ofVideoRecorder::close() {
     if (!out->encode(nullptr)) ok = false;
     const int trailer = av_write_trailer(out->format);
     if (trailer < 0) {
-        ofLog(OF_ERROR, "ofVideoRecorder - finishing %s failed: %s", out->path.c_str(), errorText(trailer).c_str());
+        ofLog(OF_ERROR, "ofVideoRecorder - finishing %s failed: %s", out->path.c_str(), ofVideoErrorText(trailer).c_str());
         ok = false;
     }
     const int closed = avio_closep(&out->format->pb);
     if (closed < 0) {
-        ofLog(OF_ERROR, "ofVideoRecorder - finishing %s failed: %s", out->path.c_str(), errorText(closed).c_str());
+        ofLog(OF_ERROR, "ofVideoRecorder - finishing %s failed: %s", out->path.c_str(), ofVideoErrorText(closed).c_str());
         ok = false;
     }
     return ok;

@@ -7,6 +7,7 @@
 #include "utils/ofLog.h"
 
 extern "C" {
+#include <libavutil/error.h>
 #include <libavutil/log.h>
 }
 
@@ -48,6 +49,12 @@ void ofVideoSystemStart() {
 }
 
 bool ofVideoSystemStarted() { return started; }
+
+std::string ofVideoErrorText(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {0};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
 
 void ofVideoSystemAdd(const void* owner, std::function<void()> close) { openThings[owner] = std::move(close); }
 

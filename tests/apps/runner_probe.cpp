@@ -2,7 +2,7 @@
 // line to standard output for every hook the frame calls and every event it
 // notifies, so a test can check what happened and in which order.
 //   runner_probe [--null-app] [--game-mode] [--verbose] [--fps N] [--slow-setup MS]
-//                [--exit-in setup|draw STATUS] [--glut-warning]
+//                [--exit-in setup|draw STATUS] [--glut-warning] [--size W H]
 #include "glint.h"
 
 #include <GL/freeglut.h>
@@ -102,6 +102,7 @@ eventProbe events;
 int main(int argc, char** argv) {
     bool nullApp = false;
     int screenMode = OF_WINDOW;
+    int width = 1024, height = 768;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--null-app")) nullApp = true;
         else if (!std::strcmp(argv[i], "--game-mode")) screenMode = OF_GAME_MODE;
@@ -109,13 +110,17 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--fps") && i + 1 < argc) frameRateTarget = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--slow-setup") && i + 1 < argc) slowSetupMillis = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--glut-warning")) glutWarning = true;
+        else if (!std::strcmp(argv[i], "--size") && i + 2 < argc) {
+            width = std::atoi(argv[++i]);
+            height = std::atoi(argv[++i]);
+        }
         else if (!std::strcmp(argv[i], "--exit-in") && i + 2 < argc) {
             exitHook = argv[++i];
             exitStatus = std::atoi(argv[++i]);
         }
     }
     ofAppGlutWindow window;
-    ofSetupOpenGL(&window, 1024, 768, screenMode);
+    ofSetupOpenGL(&window, width, height, screenMode);
     line("opened %d %d", ofGetWidth(), ofGetHeight());
     events.attach();
     ofRunApp(nullApp ? nullptr : new probeApp());

@@ -1,5 +1,6 @@
-// Reshaping the window from the program: a size below one pixel is refused
-// with a warning and never reaches the window system; a real size still does.
+// Reshaping the window from the program: a size below one pixel, or beyond
+// what GL can draw, is refused with a warning and never reaches the window
+// system; a real size still does.
 #include "frame/ofAppGlutWindowState.h"
 #include "glint.h"
 #include "support/capture.h"
@@ -7,6 +8,8 @@
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -49,6 +52,36 @@ TEST(WindowShape, SizesBelowOnePixelAreRefusedWithAWarning) {
     EXPECT_TRUE(reachesSize(800, 600));
     ofSetWindowShape(1024, 768);
     EXPECT_TRUE(reachesSize(1024, 768));
+}
+
+TEST(WindowShape, SizesBeyondTheViewportLimitAreRefusedWithAWarning) {
+    glutReshapeFunc(ofGlutReshape);
+    GLint largest[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
+    ASSERT_GT(largest[0], 0);
+    const int limit = largest[0];
+    const struct {
+        int w, h;
+    } cases[] = {{limit + 1, 600}, {100000, 50}, {2147483647, 2147483647}};
+    for (const auto& c : cases) {
+        const std::string expected = "OF_WARNING: ofSetWindowShape: " + std::to_string(c.w) + " x " +
+                                     std::to_string(c.h) + " refused, the largest window is " +
+                                     std::to_string(largest[0]) + " x " + std::to_string(largest[1]) + " pixels\n";
+        EXPECT_EQ(glintTest::capturedStdout([&] { ofSetWindowShape(c.w, c.h); }), expected);
+        EXPECT_EQ(ofGlutState.requestedWidth, 1024);
+        EXPECT_EQ(ofGlutState.requestedHeight, 768);
+    }
+    // Frames are still drawn and swapped at the size the window had.
+    for (int i = 0; i < 20; ++i) {
+        glintTest::pumpEvents(1);
+        ofSleepMillis(10);
+    }
+    EXPECT_EQ(ofGetWidth(), 1024);
+    EXPECT_EQ(ofGetHeight(), 768);
+    glintTest::clearWindow(0, 255, 0);
+    glutSwapBuffers();
+    glintTest::clearWindow(0, 255, 0);
+    EXPECT_PIXEL_NEAR(500, 400, 0, 255, 0, 0);
 }
 
 }  // namespace

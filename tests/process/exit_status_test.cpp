@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 #include <thread>
 
 namespace {
@@ -135,6 +137,29 @@ TEST(SnapshotTool, FailsWhenItCannotWriteThePicture) {
     EXPECT_NE(tool.stderrText().find("fountain-snapshot: could not write " + dir.root + "/missing-folder/x.png"),
               std::string::npos)
         << tool.stderrText();
+}
+
+// A window asked for beyond what GL can draw opens at the largest size it
+// can, with one warning, and the program runs and ends as it asked instead
+// of crashing in its first swap.
+TEST(HugeWindow, OpensAtTheLargestSizeAndRuns) {
+    ChildProcess child(
+        {glintTest::testAppPath("runner_probe"), "--size", "100000", "100000", "--exit-in", "draw", "7"});
+    ASSERT_TRUE(child.start());
+    const ChildResult result = child.wait(hardeningTest::exitTimeoutMs);
+    ASSERT_TRUE(result.exited) << "signal " << result.signal << ", timed out " << result.timedOut;
+    EXPECT_EQ(result.status, 7);
+    const auto l = splitLines(child.stdoutText());
+    ASSERT_GE(l.size(), 2u);
+    int w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(l[1].c_str(), "opened %d %d", &w, &h), 2) << l[1];
+    EXPECT_GT(w, 1024);
+    EXPECT_LT(w, 65536);
+    EXPECT_EQ(h, w);
+    EXPECT_EQ(l[0], "OF_WARNING: ofSetupOpenGL: 100000 x 100000 is beyond the largest window, opening " +
+                        std::to_string(w) + " x " + std::to_string(h) + " instead");
+    EXPECT_TRUE(std::any_of(l.begin(), l.end(), [](const std::string& s) { return s.rfind("draw 2 ", 0) == 0; }));
+    EXPECT_EQ(child.stderrText(), "");
 }
 
 }  // namespace
