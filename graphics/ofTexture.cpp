@@ -36,6 +36,30 @@ bool driverHasRectangleTextures() {
     return rectangleExtension == 1;
 }
 
+// Texture unit 0, server and client side, for the lifetime of the object,
+// both restored on destruction. The quad's coordinates go to the client
+// unit and the texture is bound on the server one: with another unit left
+// active by a sketch, every point of the quad would sample a single texel.
+class OnTextureUnitZero {
+public:
+    OnTextureUnitZero() {
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+        glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE, &clientActive);
+        if (active != GL_TEXTURE0) glActiveTexture(GL_TEXTURE0);
+        if (clientActive != GL_TEXTURE0) glClientActiveTexture(GL_TEXTURE0);
+    }
+    ~OnTextureUnitZero() {
+        if (active != GL_TEXTURE0) glActiveTexture(static_cast<GLenum>(active));
+        if (clientActive != GL_TEXTURE0) glClientActiveTexture(static_cast<GLenum>(clientActive));
+    }
+    OnTextureUnitZero(const OnTextureUnitZero&) = delete;
+    OnTextureUnitZero& operator=(const OnTextureUnitZero&) = delete;
+
+private:
+    GLint active = GL_TEXTURE0;
+    GLint clientActive = GL_TEXTURE0;
+};
+
 }  // namespace
 
 ofTexture::ofTexture(const ofTexture& other) : ofBaseDraws(other) {
@@ -238,6 +262,7 @@ void ofTexture::quadCorners(float w, float h, float vertices[8], float texCoords
 }
 
 void ofTexture::draw(float x, float y, float w, float h) {
+    OnTextureUnitZero unitZero;
     bind();
     GLfloat vertices[8];
     GLfloat texCoords[8];
@@ -291,6 +316,7 @@ void ofTexture::drawQuads(const ofDrawQuad* quads, int count) {
         batchIndices.insert(batchIndices.end(), fan, fan + 6);
     }
 
+    OnTextureUnitZero unitZero;
     bind();
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, 0, batchTexCoords.data());

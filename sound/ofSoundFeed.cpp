@@ -19,12 +19,7 @@ bool ofSoundFeed::open(int nChannels, int sampleRate) {
 }
 
 void ofSoundFeed::close() {
-    if (sources[0] != 0) {
-        alSourceStopv(2, sources);
-        alSourcei(sources[0], AL_BUFFER, 0);
-        alSourcei(sources[1], AL_BUFFER, 0);
-        ofSoundSystem::deleteSourcePair(sources);
-    }
+    if (isOpen()) ofSoundSystem::deleteSourcePair(sources);
     for (const Queued& q : queued) {
         alDeleteBuffers(1, &q.left);
         if (q.right != q.left) alDeleteBuffers(1, &q.right);
@@ -51,20 +46,10 @@ void ofSoundFeed::queue(const float* frames, int nFrames, long long position) {
     // unless it is rewound first.
     collect();
     if (queued.empty() && state() == AL_STOPPED) alSourceRewindv(2, sources);
-    // Mono plays on both sides; wider material folds to stereo, the even
-    // channels to the left and the odd ones to the right.
+    // Mono plays on both sides; wider material folds to stereo.
     const int sides = channels == 1 ? 1 : 2;
-    for (int s = 0; s < sides; ++s) {
-        side[s].resize(nFrames);
-        int count = 0;
-        for (int c = s; c < channels; c += 2) ++count;
-        const float scale = 1.0f / static_cast<float>(count);
-        for (int i = 0; i < nFrames; ++i) {
-            float sum = 0;
-            for (int c = s; c < channels; c += 2) sum += frames[static_cast<long long>(i) * channels + c];
-            side[s][i] = sum * scale;
-        }
-    }
+    for (int s = 0; s < sides; ++s) side[s].resize(nFrames);
+    fold(frames, nFrames, channels, side[0].data(), side[1].data());
     Queued q{takeBuffer(), 0, nFrames, position};
     alBufferData(q.left, AL_FORMAT_MONO_FLOAT32, side[0].data(), nFrames * sizeof(float), rate);
     if (sides == 2) {
@@ -76,6 +61,13 @@ void ofSoundFeed::queue(const float* frames, int nFrames, long long position) {
     alSourceQueueBuffers(sources[0], 1, &q.left);
     alSourceQueueBuffers(sources[1], 1, &q.right);
     queued.push_back(q);
+}
+
+ALint ofSoundFeed::headOffset() {
+    const ALint s = state();
+    ALint offset = 0;
+    if (s == AL_PLAYING || s == AL_PAUSED) alGetSourcei(sources[0], AL_SAMPLE_OFFSET, &offset);
+    return offset;
 }
 
 void ofSoundFeed::collect() {
@@ -105,28 +97,20 @@ void ofSoundFeed::flush() {
 
 long long ofSoundFeed::played() {
     collect();
-    const ALint s = state();
-    ALint offset = 0;
-    if (s == AL_PLAYING || s == AL_PAUSED) alGetSourcei(sources[0], AL_SAMPLE_OFFSET, &offset);
-    return finished + offset;
+    return finished + headOffset();
 }
 
 int ofSoundFeed::waiting() {
     collect();
     long long total = 0;
     for (const Queued& q : queued) total += q.frames;
-    const ALint s = state();
-    ALint offset = 0;
-    if (s == AL_PLAYING || s == AL_PAUSED) alGetSourcei(sources[0], AL_SAMPLE_OFFSET, &offset);
-    return static_cast<int>(total - offset);
+    return static_cast<int>(total - headOffset());
 }
 
 long long ofSoundFeed::position() {
     collect();
     if (queued.empty()) return -1;
-    const ALint s = state();
-    ALint offset = 0;
-    if (s == AL_PLAYING || s == AL_PAUSED) alGetSourcei(sources[0], AL_SAMPLE_OFFSET, &offset);
+    ALint offset = headOffset();
     // The offset counts from the first queued buffer across the queue.
     for (const Queued& q : queued) {
         if (offset < q.frames) return q.position + offset;
@@ -139,9 +123,26 @@ double ofSoundFeed::framesPerMix(int mixFrames) const {
     return static_cast<double>(mixFrames) * pitch * rate / ofSoundSystem::mixRate();
 }
 
+void ofSoundFeed::fold(const float* frames, int nFrames, int channels, float* left, float* right) {
+    const int sides = channels == 1 ? 1 : 2;
+    float* out[2] = {left, right};
+    for (int s = 0; s < sides; ++s) {
+        int count = 0;
+        for (int c = s; c < channels; c += 2) ++count;
+        const float scale = 1.0f / static_cast<float>(count);
+        for (int i = 0; i < nFrames; ++i) {
+            float sum = 0;
+            for (int c = s; c < channels; c += 2) sum += frames[static_cast<long long>(i) * channels + c];
+            out[s][i] = sum * scale;
+        }
+    }
+}
+
 void ofSoundFeed::play() {
     collect();
-    if (isOpen() && !queued.empty()) alSourcePlayv(2, sources);
+    // Playing sources asked to play again would start over from the head
+    // of the queue.
+    if (isOpen() && !queued.empty() && state() != AL_PLAYING) alSourcePlayv(2, sources);
 }
 
 void ofSoundFeed::pause() {

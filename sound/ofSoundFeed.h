@@ -38,6 +38,13 @@ public:
     // How many of its own frames the voice consumes in mixFrames of the mix.
     double framesPerMix(int mixFrames) const;
 
+    // Folds nFrames interleaved frames of the given channel count into the
+    // sides: mono into left alone, wider material into left (the even
+    // channels, averaged) and right (the odd ones).
+    static void fold(const float* frames, int nFrames, int channels, float* left, float* right);
+
+    // Plays what is queued (resuming a pause); sources already playing go
+    // on where they are, and with nothing queued nothing happens.
     void play();
     void pause();
     void stop();
@@ -64,4 +71,7 @@ private:
     long long finished = 0;  // frames of the buffers taken off the queue
 
     ALuint takeBuffer();
+    // Frames played of the queue as it stands, counted from its first
+    // buffer: 0 unless the sources are playing or paused.
+    ALint headOffset();
 };

@@ -23,7 +23,6 @@ constexpr int maxVoices = 128;           // voices of one player; the oldest goe
 constexpr double quarterPi = 0.78539816339744830962;
 
 std::vector<ofSoundPlayer::Sound*> sounds;  // every player, for stop-all and the frame's tidying
-float masterVolume = 1.0f;                  // what ofSoundSetVolume set
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
@@ -72,17 +71,12 @@ public:
         for (;;) {
             const int got = decoder.read(block.data(), streamChunkFrames);
             if (got <= 0) break;
+            const long long at = total;
             total += got;
             if (total > frames) break;
-            for (int s = 0; s < sides; ++s) {
-                int count = 0;
-                for (int c = s; c < channels; c += 2) ++count;
-                for (int i = 0; i < got; ++i) {
-                    float sum = 0;
-                    for (int c = s; c < channels; c += 2) sum += block[static_cast<std::size_t>(i) * channels + c];
-                    side[s].push_back(sum / static_cast<float>(count));
-                }
-            }
+            for (int s = 0; s < sides; ++s) side[s].resize(static_cast<std::size_t>(total));
+            ofSoundFeed::fold(block.data(), got, channels, side[0].data() + at,
+                              sides == 2 ? side[1].data() + at : nullptr);
         }
         if (total != frames) {
             why = "truncated file";
@@ -180,7 +174,7 @@ public:
                 v.decoded = true;
             }
         }
-        if (v.feed.state() != AL_PLAYING && v.feed.waiting() > 0) v.feed.play();
+        v.feed.play();
     }
 
     bool isPlaying(Voice& v) {
@@ -219,6 +213,15 @@ public:
             alSourcei(v.sources[1], AL_SAMPLE_OFFSET, static_cast<ALint>(frame));
         }
     }
+
+    // Moves every voice to frame, kept inside the sound.
+    void moveAllTo(long long frame) {
+        frame = std::clamp(frame, 0LL, frames - 1);
+        for (auto& v : voices) moveTo(*v, frame);
+    }
+
+    // Frame of the voice started last, or -1 when it is not playing.
+    long long lastFrame() { return voices.empty() ? -1 : frameOf(*voices.back()); }
 
     void releaseEnded() {
         voices.erase(std::remove_if(voices.begin(), voices.end(),
@@ -379,15 +382,14 @@ void ofSoundPlayer::setPosition(float pct) {
     Sound& s = *sound;
     if (!s.loaded) return;
     const double fraction = std::clamp(std::isfinite(pct) ? static_cast<double>(pct) : 0.0, 0.0, 1.0);
-    const long long frame = std::min(static_cast<long long>(fraction * s.frames), s.frames - 1);
-    for (auto& v : s.voices) s.moveTo(*v, frame);
+    s.moveAllTo(static_cast<long long>(fraction * s.frames));
 }
 
 float ofSoundPlayer::getPosition() {
     Lock guard(ofSoundSystem::mixLock());
     Sound& s = *sound;
-    if (!s.loaded || s.voices.empty()) return 0.0f;
-    const long long frame = s.frameOf(*s.voices.back());
+    if (!s.loaded) return 0.0f;
+    const long long frame = s.lastFrame();
     return frame < 0 ? 0.0f : static_cast<float>(static_cast<double>(frame) / s.frames);
 }
 
@@ -395,15 +397,14 @@ void ofSoundPlayer::setPositionMS(int ms) {
     Lock guard(ofSoundSystem::mixLock());
     Sound& s = *sound;
     if (!s.loaded) return;
-    const long long frame = std::clamp(static_cast<long long>(ms) * s.rate / 1000, 0LL, s.frames - 1);
-    for (auto& v : s.voices) s.moveTo(*v, frame);
+    s.moveAllTo(static_cast<long long>(ms) * s.rate / 1000);
 }
 
 int ofSoundPlayer::getPositionMS() {
     Lock guard(ofSoundSystem::mixLock());
     Sound& s = *sound;
-    if (!s.loaded || s.voices.empty()) return 0;
-    const long long frame = s.frameOf(*s.voices.back());
+    if (!s.loaded) return 0;
+    const long long frame = s.lastFrame();
     return frame < 0 ? 0 : static_cast<int>(frame * 1000 / s.rate);
 }
 
@@ -425,8 +426,7 @@ void ofSoundStopAll() {
 }
 
 void ofSoundSetVolume(float volume) {
-    masterVolume = std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f);
-    ofSoundSystem::setMasterVolume(masterVolume);
+    ofSoundSystem::setMasterVolume(std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f));
 }
 
 void ofSoundUpdate() {

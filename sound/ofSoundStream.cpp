@@ -55,7 +55,7 @@ public:
             taken.swap(ready);
         }
         for (const std::vector<float>& buffer : taken) feed.queue(buffer.data(), bufferSize);
-        if (feed.state() != AL_PLAYING && feed.waiting() > 0) feed.play();
+        feed.play();
     }
 
     void closeCapture() {

@@ -82,6 +82,8 @@ void quietAlsaErrors() {
     if (setHandler) setHandler(ignoreAlsaError);
 }
 
+// Opens the loopback device and makes its context current; on failure the
+// caller's closeDevices releases what was opened.
 bool openMixer(int sampleRate) {
     auto openLoopback =
         reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
@@ -96,13 +98,7 @@ bool openMixer(int sampleRate) {
                                  ALC_FREQUENCY, sampleRate, ALC_HRTF_SOFT, ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT,
                                  ALC_FALSE, ALC_MONO_SOURCES, 2048, ALC_STEREO_SOURCES, 0, 0};
     mixContext = alcCreateContext(mixDevice, attributes);
-    if (!mixContext || !alcMakeContextCurrent(mixContext)) {
-        if (mixContext) alcDestroyContext(mixContext);
-        alcCloseDevice(mixDevice);
-        mixContext = nullptr;
-        mixDevice = nullptr;
-        return false;
-    }
+    if (!mixContext || !alcMakeContextCurrent(mixContext)) return false;
     alDistanceModel(AL_NONE);
     alListenerf(AL_GAIN, master);
     rate = sampleRate;
@@ -110,6 +106,13 @@ bool openMixer(int sampleRate) {
     history.assign(historyFrames, 0.0f);
     underrunCount = 0;
     return true;
+}
+
+// A program that never reaches the frame's exit path closes at exit.
+void closeAtExit() {
+    if (exitHandlerRegistered) return;
+    exitHandlerRegistered = true;
+    std::atexit(ofSoundSystem::shutdown);
 }
 
 void closeDevices() {
@@ -286,11 +289,7 @@ bool start() {
     if (!outDevice) ofLog(OF_WARNING, "ofSoundPlayer: no sound device, sounds play silently");
     mode = outDevice ? Mode::Device : Mode::Silent;
     quit = false;
-    if (!exitHandlerRegistered) {
-        // A program that never reaches the frame's exit path closes here.
-        exitHandlerRegistered = true;
-        std::atexit(shutdown);
-    }
+    closeAtExit();
     renderThread = std::thread(runThread);
     return true;
 }
@@ -304,10 +303,7 @@ bool startLoopback(int sampleRate) {
         return false;
     }
     mode = Mode::Loopback;
-    if (!exitHandlerRegistered) {
-        exitHandlerRegistered = true;
-        std::atexit(shutdown);
-    }
+    closeAtExit();
     return true;
 }
 

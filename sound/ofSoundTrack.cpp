@@ -35,11 +35,19 @@ public:
     std::mutex pendingLock;          // guards pending: the owner queues from any thread
     std::vector<float> pending;      // queued samples not yet given to the sources
     std::size_t pendingStart = 0;    // first unread sample in pending
+    std::vector<float> slice;        // samples on their way from pending to the sources
 
     // Frames played at the end of recent blocks: (mix frame, frames played).
     std::array<std::pair<long long, long long>, clockEntries> clock{};
     int clockCount = 0;
     int clockNext = 0;
+
+    // Forgets every sample not yet given to the sources.
+    void dropPending() {
+        std::lock_guard<std::mutex> guard(pendingLock);
+        pending.clear();
+        pendingStart = 0;
+    }
 
     int pendingFrames() {
         std::lock_guard<std::mutex> guard(pendingLock);
@@ -79,7 +87,6 @@ public:
         if (!feed.isOpen()) return;
         // Keep what the next block consumes queued, with a slice to spare.
         const double wanted = feed.framesPerMix(mixFrames) + sliceFrames;
-        std::vector<float> slice;
         while (feed.waiting() < wanted) {
             {
                 std::lock_guard<std::mutex> guard(pendingLock);
@@ -99,7 +106,7 @@ public:
             feed.queue(slice.data(), static_cast<int>(slice.size() / channels));
         }
         // A voice whose queue ran dry stopped; it goes on with new samples.
-        if (playing && !paused && feed.state() != AL_PLAYING && feed.waiting() > 0) feed.play();
+        if (playing && !paused) feed.play();
     }
 
     void rendered(long long mixFramesEnd) override {
@@ -110,9 +117,7 @@ public:
         feed.close();
         playing = false;
         paused = false;
-        std::lock_guard<std::mutex> guard(pendingLock);
-        pending.clear();
-        pendingStart = 0;
+        dropPending();
     }
 };
 
@@ -165,7 +170,7 @@ void ofSoundTrack::play() {
     if (!isSetup()) return;
     voice->playing = true;
     voice->paused = false;
-    if (voice->feed.state() != AL_PLAYING && voice->feed.waiting() > 0) voice->feed.play();
+    voice->feed.play();
 }
 
 void ofSoundTrack::setPaused(bool paused) {
@@ -173,18 +178,14 @@ void ofSoundTrack::setPaused(bool paused) {
     if (!isSetup()) return;
     voice->paused = paused;
     if (paused) voice->feed.pause();
-    else if (voice->playing && voice->feed.waiting() > 0) voice->feed.play();
+    else if (voice->playing) voice->feed.play();
 }
 
 void ofSoundTrack::flush(double atSeconds) {
     std::lock_guard<std::recursive_mutex> guard(ofSoundSystem::mixLock());
     if (!isSetup()) return;
     voice->feed.flush();
-    {
-        std::lock_guard<std::mutex> pendingGuard(voice->pendingLock);
-        voice->pending.clear();
-        voice->pendingStart = 0;
-    }
+    voice->dropPending();
     voice->baseSeconds = std::isfinite(atSeconds) ? atSeconds : 0.0;
     voice->resetClock();
 }

@@ -287,6 +287,38 @@ TEST_F(TextureTest, FirstRowIsDrawnAtTheTop) {
     EXPECT_PIXEL_NEAR(32, 58, 0, 0, 255, 0);
 }
 
+// Another texture unit left active (server side, client side or both) by
+// the sketch: the picture is still drawn whole, with both units as they were.
+TEST_F(TextureTest, DrawsWholeWithAnotherTextureUnitLeftActive) {
+    ofTexture texture;
+    texture.allocate(16, 16, GL_RGB, false);
+    texture.setFilters(GL_NEAREST, GL_NEAREST);
+    const std::vector<unsigned char> bytes = twoBandsRgb(16, 16, kRed, kBlue);
+    texture.loadData(bytes.data(), 16, 16, GL_RGB);
+    const struct {
+        GLenum active, clientActive;
+    } cases[] = {{GL_TEXTURE3, GL_TEXTURE0}, {GL_TEXTURE0, GL_TEXTURE2}, {GL_TEXTURE1, GL_TEXTURE1}};
+    for (const auto& c : cases) {
+        glintTest::clearWindow(0, 0, 0);
+        glActiveTexture(c.active);
+        glClientActiveTexture(c.clientActive);
+        texture.draw(0, 0, 64, 64);
+        const ofDrawQuad quad{80, 0, 64, 64, 255, 255, 255, 255};
+        texture.drawQuads(&quad, 1);
+        GLint active = 0, clientActive = 0;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+        glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE, &clientActive);
+        glActiveTexture(GL_TEXTURE0);
+        glClientActiveTexture(GL_TEXTURE0);
+        EXPECT_EQ(active, static_cast<GLint>(c.active));
+        EXPECT_EQ(clientActive, static_cast<GLint>(c.clientActive));
+        for (int x : {32, 112}) {
+            EXPECT_PIXEL_NEAR(x, 5, 255, 0, 0, 0) << "unit " << c.active - GL_TEXTURE0;
+            EXPECT_PIXEL_NEAR(x, 58, 0, 0, 255, 0) << "unit " << c.active - GL_TEXTURE0;
+        }
+    }
+}
+
 TEST_F(TextureTest, DrawIsModulatedByTheCurrentColour) {
     ofTexture texture;
     makeSolid(texture, 8, 8, Rgb{200, 100, 50});

@@ -110,6 +110,20 @@ TEST_F(TrackTest, PauseHoldsTheClockAndFlushRestartsIt) {
     EXPECT_NEAR(track.getPlayedSeconds(), 10.1, 1.5 * frame);
 }
 
+TEST_F(TrackTest, ResumingWhatPlaysKeepsItsPlace) {
+    ofSoundTrack track;
+    ASSERT_TRUE(track.setup(1, rate));
+    const std::vector<float> tone = sine(440, rate);
+    track.queue(tone.data(), rate);
+    track.play();
+    render(rate / 10);
+    track.setPaused(false);
+    track.play();
+    render(rate / 10);
+    EXPECT_NEAR(track.getPlayedSeconds(), 0.2, 1.5 * frame);
+    EXPECT_NEAR(track.getQueuedFrames(), rate - rate / 5, 1.5);
+}
+
 TEST_F(TrackTest, RunningDryWaitsForMoreSamples) {
     ofSoundTrack track;
     ASSERT_TRUE(track.setup(1, rate));
