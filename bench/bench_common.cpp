@@ -17,12 +17,13 @@ namespace {
 
 void usage(const char* program) {
     std::fprintf(stderr,
-                 "usage: %s [--frames N] [--ppf K] [--fps F] [--seed S] [--readme FILE]\n"
+                 "usage: %s [--frames N] [--ppf K] [--fps F] [--seed S] [--readme FILE] [--no-depth]\n"
                  "  --frames N   frames to draw, then exit 0 (default 300)\n"
                  "  --ppf K      particles spawned per frame (default 3)\n"
                  "  --fps F      frame rate to pace to, 0 = unpaced and no vertical sync (default 30)\n"
                  "  --seed S     seed of the random sequence (default 1)\n"
-                 "  --readme F   show the lines of text file F in the panel\n",
+                 "  --readme F   show the lines of text file F in the panel\n"
+                 "  --no-depth   open the window without a depth buffer (fountain-bench)\n",
                  program);
 }
 
@@ -37,11 +38,21 @@ bool parseInt(const char* text, int low, int high, int& value) {
 
 double secondsOf(const timeval& tv) { return static_cast<double>(tv.tv_sec) + tv.tv_usec / 1e6; }
 
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 }  // namespace
 
 bool parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const char* name = argv[i];
+        if (std::strcmp(name, "--no-depth") == 0) {
+            options.depth = false;
+            continue;
+        }
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         bool ok = value != nullptr;
         if (ok && std::strcmp(name, "--frames") == 0) {
@@ -84,6 +95,7 @@ RunClock::RunClock() : programStartWall(wallSeconds()) {}
 void RunClock::start() {
     startWall = wallSeconds();
     startCpu = cpuSeconds();
+    startFaults = minorFaults();
 }
 
 void RunClock::firstFramePresented() {
@@ -97,8 +109,8 @@ void RunClock::finish(int frames, int liveParticles) {
     const double cpu = cpuSeconds() - startCpu;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("BENCH frames=%d wall_s=%.4f cpu_s=%.4f fps=%.3f live=%d peak_rss_kb=%ld\n", frames, wall, cpu,
-                wall > 0.0 ? frames / wall : 0.0, liveParticles, usage.ru_maxrss);
+    std::printf("BENCH frames=%d wall_s=%.4f cpu_s=%.4f fps=%.3f live=%d peak_rss_kb=%ld faults=%ld\n", frames, wall,
+                cpu, wall > 0.0 ? frames / wall : 0.0, liveParticles, usage.ru_maxrss, usage.ru_minflt - startFaults);
     std::fflush(stdout);
 }
 

@@ -14,14 +14,16 @@ struct Options {
     int fps = 30;         // frame rate to pace to; 0 = unpaced, vertical sync off
     int seed = 1;         // seed of the random sequence
     std::string readme;   // text file shown in the panel; empty = no panel
+    bool depth = true;    // the window has a depth buffer (--no-depth: none, like the SDL2 peer's)
 };
 
-// Reads --frames N --ppf K --fps F --seed S --readme FILE. On a bad
+// Reads --frames N --ppf K --fps F --seed S --readme FILE --no-depth. On a bad
 // argument prints the usage to stderr and returns false.
 bool parseOptions(int argc, char** argv, Options& options);
 
 // Times a run: wall time on the monotonic clock, CPU time (user + system,
-// all threads) from getrusage, both from start() to finish().
+// all threads) and minor page faults from getrusage, all from start() to
+// finish().
 class RunClock {
 public:
     // Notes the time at program start, for the start-up figure.
@@ -38,6 +40,7 @@ private:
     double programStartWall = 0.0;
     double startWall = 0.0;
     double startCpu = 0.0;
+    long startFaults = 0;
     bool startupReported = false;
 };
 

@@ -58,6 +58,8 @@ private:
 int main(int argc, char** argv) {
     if (!bench::parseOptions(argc, argv, options)) return 2;
     ofAppGlutWindow window;
+    // The peer's window has no depth buffer; this measures what ours costs.
+    if (!options.depth) window.setGlutDisplayString("rgba double alpha");
     ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
     ofRunApp(new BenchApp());
     return 0;

@@ -65,6 +65,7 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, int screenMode) {
     programArgv[0] = const_cast<char*>(ofPlatformProgramName());
     glutInit(&programArgc, programArgv);
     ofPlatformExitOnDisplayLoss();
+    ofPlatformKeepFreedMemory();
     if (!displayString.empty()) {
         glutInitDisplayString(displayString.c_str());
     } else {

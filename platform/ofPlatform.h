@@ -18,6 +18,11 @@ void ofPlatformSleepMillis(int ms);
 // lateness seen so far; 0 or less returns at once.
 void ofPlatformPacingSleepMillis(int ms);
 
+// Keeps memory freed at the top of the heap for reuse instead of handing it
+// back to the system at once. A GL driver allocates and frees megabytes in
+// every frame; returned each time, they come back as a page fault per 4 kB.
+void ofPlatformKeepFreedMemory();
+
 // Milliseconds since the system started, as a seed source.
 std::uint32_t ofPlatformTickCount();
 

@@ -14,6 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,6 +99,19 @@ void ofPlatformPacingSleepMillis(int ms) {
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {}
     const std::int64_t late = nanosOf(CLOCK_MONOTONIC) - (start + asked);
     lateNanos += (late - lateNanos + early) / 8;
+}
+
+void ofPlatformKeepFreedMemory() {
+#ifdef __GLIBC__
+    // glibc trims the heap once 128 kB lie free at its top and serves blocks
+    // from 128 kB up with their own mappings, raising that bound only after
+    // such a block is freed. Both bounds go to what glibc itself would raise
+    // them to at most (32 MB), so a frame's driver memory is used again by
+    // the next frame; a larger block still gets its own mapping.
+    constexpr int keep = 32 * 1024 * 1024;
+    mallopt(M_TRIM_THRESHOLD, keep);
+    mallopt(M_MMAP_THRESHOLD, keep);
+#endif
 }
 
 std::uint32_t ofPlatformTickCount() { return millisOf(CLOCK_BOOTTIME); }
