@@ -18,7 +18,8 @@ std::string benchProgram(const std::string& name) { return std::string(GLINT_BIN
 // The fields of the one BENCH line of output; empty when there isn't exactly one.
 std::map<std::string, std::string> benchFields(const std::string& output) {
     static const std::regex line(
-        "^BENCH frames=([0-9]+) wall_s=([0-9.]+) cpu_s=([0-9.]+) fps=([0-9.]+) live=([0-9]+) peak_rss_kb=([0-9]+)$");
+        "^BENCH frames=([0-9]+) wall_s=([0-9.]+) cpu_s=([0-9.]+) fps=([0-9.]+) live=([0-9]+) peak_rss_kb=([0-9]+) "
+        "faults=([0-9]+)$");
     std::map<std::string, std::string> fields;
     std::istringstream lines(output);
     std::string text;
@@ -28,7 +29,8 @@ std::map<std::string, std::string> benchFields(const std::string& output) {
         if (text.rfind("BENCH", 0) != 0) continue;
         ++found;
         if (!std::regex_match(text, m, line)) return {};
-        fields = {{"frames", m[1]}, {"wall_s", m[2]}, {"cpu_s", m[3]}, {"fps", m[4]}, {"live", m[5]}, {"kb", m[6]}};
+        fields = {{"frames", m[1]}, {"wall_s", m[2]}, {"cpu_s", m[3]}, {"fps", m[4]}, {"live", m[5]}, {"kb", m[6]},
+                  {"faults", m[7]}};
     }
     return found == 1 ? fields : std::map<std::string, std::string>{};
 }
@@ -71,12 +73,15 @@ TEST_F(BenchKit, EveryProgramPrintsOneResultLineAndDrawsTheSameFountain) {
     }
 }
 
-TEST_F(BenchKit, TheFountainRunsPacedAndWithAReadme) {
-    const std::map<std::string, std::string> fields =
-        run("fountain-bench", {"--frames", "6", "--fps", "30", "--readme", work + "/readme.txt"});
-    ASSERT_FALSE(fields.empty());
-    EXPECT_EQ("6", fields.at("frames"));
-    EXPECT_EQ("18", fields.at("live"));
+TEST_F(BenchKit, TheFountainRunsPacedWithAReadmeAndWithoutADepthBuffer) {
+    for (const bool depth : {true, false}) {
+        std::vector<std::string> args = {"--frames", "6", "--fps", "30", "--readme", work + "/readme.txt"};
+        if (!depth) args.push_back("--no-depth");
+        const std::map<std::string, std::string> fields = run("fountain-bench", args);
+        ASSERT_FALSE(fields.empty()) << "depth " << depth;
+        EXPECT_EQ("6", fields.at("frames")) << "depth " << depth;
+        EXPECT_EQ("18", fields.at("live")) << "depth " << depth;
+    }
 }
 
 TEST_F(BenchKit, ABadArgumentGivesTheUsageAndStatusTwo) {
