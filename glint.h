@@ -21,6 +21,7 @@
 #include "graphics/ofBaseTypes.h"
 #include "graphics/ofBitmapFont.h"
 #include "graphics/ofBitmapStringLayer.h"
+#include "graphics/ofPictureLayer.h"
 #include "graphics/ofGraphics.h"
 #include "graphics/ofImage.h"
 #include "graphics/ofTexture.h"

@@ -53,7 +53,7 @@ bool quadsColourLikeBitmaps() {
     return program == 0 && renderMode == GL_RENDER && color[3] > 0.0f;
 }
 
-BitmapLikeQuads::BitmapLikeQuads(GLuint texture, int width, int height) {
+BitmapLikeQuads::BitmapLikeQuads(GLuint texture, int width, int height, GLint ownEnvMode) : ownEnv(ownEnvMode) {
     glGetFloatv(GL_CURRENT_TEXTURE_COORDS, texCoord);
     glGetIntegerv(GL_VIEWPORT, viewport);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
@@ -71,7 +71,7 @@ BitmapLikeQuads::BitmapLikeQuads(GLuint texture, int width, int height) {
     if (polygonMode[0] != GL_FILL || polygonMode[1] != GL_FILL) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
-    if (envMode != GL_MODULATE) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    if (envMode != ownEnv) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, ownEnv);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.0f);
     ownViewport = viewport[0] != 0 || viewport[1] != 0 || viewport[2] != width || viewport[3] != height;
@@ -93,7 +93,7 @@ BitmapLikeQuads::~BitmapLikeQuads() {
     if (ownViewport) glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     glAlphaFunc(static_cast<GLenum>(alphaFunc), alphaRef);
     glDisable(GL_ALPHA_TEST);
-    if (envMode != GL_MODULATE) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, envMode);
+    if (envMode != ownEnv) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, envMode);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     glDisable(GL_TEXTURE_2D);
     if (polygonMode[0] != GL_FILL || polygonMode[1] != GL_FILL) {
@@ -178,58 +178,31 @@ bool ofBitmapStringLayer::remake(const Key& key) {
     // it: glyphs are not clipped to the viewport, only to the window.
     const int maskWidth = std::max({1, ofGetWidth(), key.viewport[0] + key.viewport[2]});
     const int maskHeight = std::max({1, ofGetHeight(), key.viewport[1] + key.viewport[3]});
-    GLint limit = 0;
-    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &limit);
-    if (maskWidth > limit || maskHeight > limit) return false;
-
-    GLint drawFramebuffer = 0;
-    GLint readFramebuffer = 0;
-    GLint renderbuffer = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
-    glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
-    GLuint framebuffer = 0;
-    GLuint coverage = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glGenRenderbuffers(1, &coverage);
-    glBindRenderbuffer(GL_RENDERBUFFER, coverage);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_R8, maskWidth, maskHeight);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, coverage);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-
-    std::vector<unsigned char> mask;
-    if (complete) {
-        // The same ofDrawBitmapString calls as the window would get, under
-        // the same matrices and viewport; only what colours a fragment
-        // differs: no scissor, and each set bit adds one to its pixel, so
-        // that pixels set by two lines show.
-        glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_COLOR_LOGIC_OP);
-        glDisable(GL_DITHER);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glColor4f(1.0f / 255.0f, 1.0f / 255.0f, 1.0f / 255.0f, 1.0f);
-        for (int i = key.first; i < key.end; ++i) {
-            ofDrawBitmapString(key.shown[i - key.first], key.x, key.y + static_cast<float>(i) * key.lineStep);
+    // The same ofDrawBitmapString calls as the window would get, under the
+    // same matrices and viewport; only what colours a fragment differs: no
+    // scissor, and each set bit adds one to its pixel, so that pixels set
+    // by two lines show.
+    struct Lines {
+        const Key& key;
+        static void draw(void* context) {
+            const Key& key = static_cast<Lines*>(context)->key;
+            glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE);
+            glDisable(GL_SCISSOR_TEST);
+            glDisable(GL_COLOR_LOGIC_OP);
+            glDisable(GL_DITHER);
+            glColor4f(1.0f / 255.0f, 1.0f / 255.0f, 1.0f / 255.0f, 1.0f);
+            for (int i = key.first; i < key.end; ++i) {
+                ofDrawBitmapString(key.shown[i - key.first], key.x, key.y + static_cast<float>(i) * key.lineStep);
+            }
+            glPopAttrib();
         }
-        mask.resize(static_cast<size_t>(maskWidth) * maskHeight);
-        const ofGraphicsInternal::PixelStoreSaver tightRows(ofGraphicsInternal::PixelStoreSaver::Pack);
-        glReadPixels(0, 0, maskWidth, maskHeight, GL_RED, GL_UNSIGNED_BYTE, mask.data());
+    } drawn{key};
+    std::vector<unsigned char> mask;
+    if (!ofGraphicsInternal::drawOffscreen(GL_R8, GL_RED, maskWidth, maskHeight, &Lines::draw, &drawn, mask)) {
+        return false;
     }
-    // Back to the caller's framebuffer before the attributes come back:
-    // its draw buffer is among them.
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
-    if (complete) glPopAttrib();
-    glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(renderbuffer));
-    glDeleteRenderbuffers(1, &coverage);
-    glDeleteFramebuffers(1, &framebuffer);
-    if (!complete) return false;
 
     // A pixel drawn twice is blended twice, which one quad cannot repeat:
     // such text is drawn line by line (lines that close only come from
@@ -241,67 +214,24 @@ bool ofBitmapStringLayer::remake(const Key& key) {
     // one quad: the driver fills whole tiles of a large quad quickly, while
     // thin strips around the lines (tried: bands of six rows) cost it more
     // than the empty texels they would skip.
-    int x0 = maskWidth;
-    int y0 = maskHeight;
-    int x1 = -1;
-    int y1 = -1;
-    for (int row = 0; row < maskHeight; ++row) {
-        const unsigned char* line = &mask[static_cast<size_t>(row) * maskWidth];
-        int first = 0;
-        while (first < maskWidth && line[first] == 0) ++first;
-        if (first == maskWidth) continue;
-        int last = maskWidth - 1;
-        while (line[last] == 0) --last;
-        x0 = std::min(x0, first);
-        x1 = std::max(x1, last);
-        y0 = std::min(y0, row);
-        y1 = row;
+    if (!ofGraphicsInternal::setPixelsBounds(mask.data(), maskWidth, maskHeight, 1, 0, left, bottom, width, height)) {
+        return true;  // nothing visible: nothing to draw
     }
-    if (x1 < 0) return true;  // nothing visible: nothing to draw
     maskSize[0] = maskWidth;
     maskSize[1] = maskHeight;
-
-    left = x0;
-    bottom = y0;
-    width = x1 - x0 + 1;
-    height = y1 - y0 + 1;
     std::vector<unsigned char> alpha(static_cast<size_t>(width) * height);
     for (int row = 0; row < height; ++row) {
-        const unsigned char* from = &mask[static_cast<size_t>(y0 + row) * maskWidth + x0];
+        const unsigned char* from = &mask[static_cast<size_t>(bottom + row) * maskWidth + left];
         std::transform(from, from + width, &alpha[static_cast<size_t>(row) * width],
                        [](unsigned char v) { return v != 0 ? 255 : 0; });
     }
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    {
-        const ofGraphicsInternal::PixelStoreSaver tightRows(ofGraphicsInternal::PixelStoreSaver::Unpack);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
-    }
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-    return true;
+    texture = ofGraphicsInternal::makePixelTexture(GL_ALPHA8, GL_ALPHA, width, height, alpha.data());
+    return texture != 0;
 }
 
 void ofBitmapStringLayer::drawQuad(int windowWidth, int windowHeight) const {
-    // In window pixels, texel for pixel: an alpha texture modulated by the
-    // current colour keeps the colour and its alpha where a bit is set, and
-    // the alpha test drops the rest, as glBitmap draws nothing there. The
-    // whole window is the viewport: glyphs reach beyond a smaller one.
-    const ofGraphicsInternal::BitmapLikeQuads windowPixels(texture, windowWidth, windowHeight);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2i(left, bottom);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2i(left + width, bottom);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2i(left + width, bottom + height);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2i(left, bottom + height);
-    glEnd();
+    // An alpha texture modulated by the current colour keeps the colour and
+    // its alpha where a bit is set, and the alpha test drops the rest, as
+    // glBitmap draws nothing there.
+    ofGraphicsInternal::drawWindowTexture(texture, GL_MODULATE, windowWidth, windowHeight, left, bottom, width, height);
 }

@@ -5,6 +5,8 @@
 
 #include "utils/ofConstants.h"
 
+#include <vector>
+
 namespace ofGraphicsInternal {
 
 // True when shapes are filled, false when outlined.
@@ -36,7 +38,8 @@ bool quadsColourLikeBitmaps();
 // 0.9 million instructions, far more than the quads.
 class BitmapLikeQuads {
 public:
-    BitmapLikeQuads(GLuint texture, int width, int height);
+    // envMode GL_REPLACE instead takes the texture's colours as they are.
+    BitmapLikeQuads(GLuint texture, int width, int height, GLint ownEnvMode = GL_MODULATE);
     ~BitmapLikeQuads();
     BitmapLikeQuads(const BitmapLikeQuads&) = delete;
     BitmapLikeQuads& operator=(const BitmapLikeQuads&) = delete;
@@ -45,7 +48,8 @@ private:
     GLfloat texCoord[4] = {};
     GLint viewport[4] = {};
     GLint bound = 0;
-    GLint envMode = GL_MODULATE;
+    GLint ownEnv = GL_MODULATE;   // the texture mode the quads are drawn with
+    GLint envMode = GL_MODULATE;  // the caller's
     GLint alphaFunc = GL_ALWAYS;
     GLfloat alphaRef = 0.0f;
     GLint polygonMode[2] = {GL_FILL, GL_FILL};
@@ -55,6 +59,33 @@ private:
     GLboolean polygonSmooth = GL_FALSE;
     bool ownViewport = false;
 };
+
+// Runs draw into a framebuffer object of width x height pixels (internal
+// format storage, cleared to 0) under the current matrices, viewport and
+// state, then reads all of it back as format bytes into pixels, rows bottom
+// first. The caller's framebuffers come back. False, pixels untouched, when
+// the driver refuses such a framebuffer.
+bool drawOffscreen(GLenum storage, GLenum format, int width, int height, void (*draw)(void*), void* context,
+                   std::vector<unsigned char>& pixels);
+
+// The smallest rectangle (left, bottom, width, height) of a width x height
+// picture, rows bottom first, bytesPerPixel bytes a pixel, holding every
+// pixel whose byte at channel is not 0; false when there is none.
+bool setPixelsBounds(const unsigned char* pixels, int width, int height, int bytesPerPixel, int channel, int& left,
+                     int& bottom, int& rectWidth, int& rectHeight);
+
+// A new 2D texture of the given internal format holding width x height
+// pixels of format bytes, rows bottom first, sampled texel for pixel
+// (nearest, clamped, one level); 0 when GL refuses it. The binding of the
+// first unit comes back.
+GLuint makePixelTexture(GLint internalFormat, GLenum format, int width, int height, const unsigned char* pixels);
+
+// Draws the whole texture on the window pixels from (left, bottom), GL's
+// orientation, width x height texels for as many pixels, through
+// BitmapLikeQuads with texture mode envMode, for a window of windowWidth x
+// windowHeight.
+void drawWindowTexture(GLuint texture, GLint envMode, int windowWidth, int windowHeight, int left, int bottom,
+                       int width, int height);
 
 // Draws count points of float (x, y) pairs with the client vertex array,
 // which stays enabled afterwards.

@@ -2,6 +2,7 @@
 // the status text and readme panel drawn over the particles.
 #include "testApp.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -103,19 +104,33 @@ void testApp::draw() {
     ofEnableAlphaBlending();
     ofTranslate(static_cast<float>((ofGetWidth() - panelTextWidth) * 0.5),
                 static_cast<float>((ofGetHeight() - textHeight) * 0.5), 0.0f);
-    ofSetColor(0, 0, 0, panelAlpha);
-    ofFill();
-    ofRect(-panelMargin, -panelMargin, panelWidth, textHeight + panelMargin);
-    ofSetColor(255, 255, 255, 255);
-    ofNoFill();
-    ofRect(-panelMargin, -panelMargin, panelWidth, textHeight + panelMargin);
-    // The lines as ofDrawBitmapString draws them one by one, at 12 * i + 12,
-    // pixel for pixel; those outside the window are skipped, and the text
-    // is kept as a texture while nothing moves or changes it, so a long
-    // readme costs no more than a short one and a short one next to nothing.
-    readmeText.draw(readmeLines.data(), n, 0.0f, static_cast<float>(lineHeight), static_cast<float>(lineHeight));
+    // The panel, the lines as ofDrawBitmapString draws them one by one at
+    // 12 * i + 12 (those outside the window skipped) and the prompt, pixel
+    // for pixel; kept as a picture while the window and the visible lines
+    // stay, so a long readme costs no more than a short one and either
+    // costs one textured quad a frame.
+    const float textTop = static_cast<float>(lineHeight);
+    int first = 0;
+    int end = 0;
+    ofBitmapStringLinesInView(0.0f, textTop, textTop, n, first, end);
+    if (!std::equal(readmeLines.begin() + first, readmeLines.begin() + end, panelLines.begin(), panelLines.end())) {
+        panelLines.assign(readmeLines.begin() + first, readmeLines.begin() + end);
+        ++panelVersion;
+    }
+    panel.draw(panelVersion, [&] {
+        ofSetColor(0, 0, 0, panelAlpha);
+        ofFill();
+        ofRect(-panelMargin, -panelMargin, panelWidth, textHeight + panelMargin);
+        ofSetColor(255, 255, 255, 255);
+        ofNoFill();
+        ofRect(-panelMargin, -panelMargin, panelWidth, textHeight + panelMargin);
+        ofDrawBitmapStringLines(readmeLines.data(), n, 0.0f, textTop, textTop);
+        ofSetColor(promptGrey, promptGrey, promptGrey, 255);
+        ofDrawBitmapString(prompt, 0.0f, static_cast<float>(lineHeight * n + lineHeight));
+    });
+    // What drawing the panel leaves set, on the frames that only show the picture too.
     ofSetColor(promptGrey, promptGrey, promptGrey, 255);
-    promptText.draw(&prompt, 1, 0.0f, static_cast<float>(lineHeight * n + lineHeight), 0.0f);
+    ofNoFill();
     ofDisableAlphaBlending();
     ofPopMatrix();
 }

@@ -43,7 +43,8 @@ public:
 private:
     void readReadme();
 
-    // The panel's text, kept as textures while the lines and the window stay as they are.
-    ofBitmapStringLayer readmeText;
-    ofBitmapStringLayer promptText;
+    // The panel kept as one picture while its visible lines and the window stay as they are.
+    ofPictureLayer panel;
+    std::vector<std::string> panelLines;  // the visible lines the picture shows
+    int panelVersion = 0;                 // counts changes among them
 };
