@@ -18,13 +18,14 @@ public:
     // Shows what content draws under the current matrices and viewport.
     // The first time, and whenever the matrices, the viewport, the window
     // size or version change, content runs once into an offscreen picture
-    // with blending off; then, and on every later call, the picture is
-    // drawn as one quad, texel for pixel, with the current blending. The
-    // pixels are those content itself would give wherever each pixel is
-    // coloured by at most one translucent draw with only opaque ones over
-    // it (a translucent backing under opaque outlines and text). content
-    // runs only when the picture is made, so whatever state it leaves
-    // behind is set on those frames only. Where a quad could colour pixels
+    // with blending off (content leaves blending alone); then, and on every
+    // later call, the picture is drawn as one quad, texel for pixel, with
+    // the current blending. The pixels are those content itself would give
+    // wherever each pixel is coloured by at most one translucent draw with
+    // only opaque ones over it (a translucent backing under opaque outlines
+    // and text); what it draws at alpha 0 counts as not drawn. content runs
+    // only when the picture is made, so whatever state it leaves behind is
+    // set on those frames only. Where a quad could colour pixels
     // differently (texturing, lighting, fog, depth, stencil or alpha test,
     // clip planes, a shader, a texture unit other than the first active),
     // in an empty viewport, or when the driver has no framebuffer objects,
