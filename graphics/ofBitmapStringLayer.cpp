@@ -69,11 +69,6 @@ BitmapLikeQuads::BitmapLikeQuads(GLuint texture, int width, int height, GLint ow
     if (polygonStipple) glDisable(GL_POLYGON_STIPPLE);
     if (polygonSmooth) glDisable(GL_POLYGON_SMOOTH);
     if (polygonMode[0] != GL_FILL || polygonMode[1] != GL_FILL) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    if (envMode != ownEnv) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, ownEnv);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.0f);
     ownViewport = viewport[0] != 0 || viewport[1] != 0 || viewport[2] != width || viewport[3] != height;
     if (ownViewport) glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
@@ -83,6 +78,19 @@ BitmapLikeQuads::BitmapLikeQuads(GLuint texture, int width, int height, GLint ow
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
+    // Bitmap text still waiting in the driver's cache is drawn at the next
+    // draw. Were that the quads' own draw, this driver (Mesa 22) would lose
+    // count of the references to their texture once the same texture was
+    // drawn the frame before, and the texture would outlive its deletion.
+    // A point far outside the window has the waiting text drawn first.
+    glBegin(GL_POINTS);
+    glVertex2f(-1.0e6f, -1.0e6f);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (envMode != ownEnv) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, ownEnv);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
 }
 
 BitmapLikeQuads::~BitmapLikeQuads() {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,46 @@ TEST(PictureLayer, TheQuadLeavesTheStateAsItFoundIt) {
     glAlphaFunc(GL_ALWAYS, 0.0f);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDeleteTextures(1, &bound);
+}
+
+// Resident memory of this process in kB.
+long residentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * 4;
+}
+
+void largeBacking() {
+    ofSetColor(0, 0, 0, 230);
+    ofFill();
+    ofRect(0.0f, 0.0f, 1000.0f, 700.0f);
+}
+
+// Bitmap text drawn before a picture that is shown a second time used to
+// keep the driver from freeing the picture's texture with its layer: 2.8 MB
+// a layer here.
+TEST(PictureLayer, ItsTextureGoesWithItAfterBitmapText) {
+    auto cycles = [](int count) {
+        for (int cycle = 0; cycle < count; ++cycle) {
+            ofPictureLayer layer;
+            for (int frame = 0; frame < 2; ++frame) {
+                glintTest::clearWindow(0, 0, 0);
+                ofSetColor(255, 0, 128);
+                ofDrawBitmapString("FPS: 60", 10.0f, 20.0f);
+                ofEnableAlphaBlending();
+                layer.draw(0, largeBacking);
+                ofDisableAlphaBlending();
+                glFinish();
+            }
+        }
+    };
+    cycles(3);
+    const long before = residentKb();
+    cycles(24);
+    const long grown = residentKb() - before;
+    EXPECT_LT(grown, 16 * 1024) << "24 layers left " << grown << " kB behind";
 }
 
 }  // namespace
