@@ -6,12 +6,10 @@
 
 #include "graphics/ofBitmapStringLayer.h"
 
-#include "frame/ofAppRunner.h"
 #include "graphics/ofBitmapFont.h"
 #include "graphics/ofGraphicsInternal.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -24,8 +22,6 @@ const GLenum textureTargets[] = {GL_TEXTURE_1D, GL_TEXTURE_2D, GL_TEXTURE_3D, GL
 const GLenum bitmapOnlyState[] = {GL_LIGHTING,     GL_FOG,          GL_DEPTH_TEST,  GL_STENCIL_TEST,
                                   GL_ALPHA_TEST,   GL_CLIP_PLANE0,  GL_CLIP_PLANE1, GL_CLIP_PLANE2,
                                   GL_CLIP_PLANE3,  GL_CLIP_PLANE4,  GL_CLIP_PLANE5};
-
-bool sameFloats(const GLfloat* a, const GLfloat* b, int n) { return std::memcmp(a, b, sizeof(GLfloat) * n) == 0; }
 
 }  // namespace
 
@@ -129,10 +125,7 @@ void ofBitmapStringLayer::clear() {
 }
 
 void ofBitmapStringLayer::draw(const std::string* lines, int count, float x, float y, float lineStep) {
-    if (framebuffers < 0) {
-        framebuffers = (epoxy_gl_version() >= 30 || epoxy_has_gl_extension("GL_ARB_framebuffer_object")) ? 1 : 0;
-    }
-    if (framebuffers == 0 || count <= 0 || !ofGraphicsInternal::quadsColourLikeBitmaps()) {
+    if (!ofGraphicsInternal::framebuffersAvailable() || count <= 0 || !ofGraphicsInternal::quadsColourLikeBitmaps()) {
         ofDrawBitmapStringLines(lines, count, x, y, lineStep);
         return;
     }
@@ -151,8 +144,8 @@ void ofBitmapStringLayer::draw(const std::string* lines, int count, float x, flo
     }
     ofBitmapStringLinesInView(x, y, lineStep, count, key.first, key.end);
 
-    bool same = valid && sameFloats(key.modelview, made.modelview, 16) &&
-                sameFloats(key.projection, made.projection, 16) &&
+    bool same = valid && ofGraphicsInternal::sameFloats(key.modelview, made.modelview, 16) &&
+                ofGraphicsInternal::sameFloats(key.projection, made.projection, 16) &&
                 std::equal(key.viewport, key.viewport + 4, made.viewport) && key.depthClamp == made.depthClamp &&
                 key.x == made.x && key.y == made.y && key.lineStep == made.lineStep && key.first == made.first &&
                 key.end == made.end;
@@ -182,24 +175,20 @@ bool ofBitmapStringLayer::remake(const Key& key) {
         glDeleteTextures(1, &texture);
         texture = 0;
     }
-    // The mask covers the window and whatever the viewport reaches beyond
-    // it: glyphs are not clipped to the viewport, only to the window.
-    const int maskWidth = std::max({1, ofGetWidth(), key.viewport[0] + key.viewport[2]});
-    const int maskHeight = std::max({1, ofGetHeight(), key.viewport[1] + key.viewport[3]});
+    int maskWidth = 0;
+    int maskHeight = 0;
+    ofGraphicsInternal::windowCovering(key.viewport, maskWidth, maskHeight);
     // The same ofDrawBitmapString calls as the window would get, under the
-    // same matrices and viewport; only what colours a fragment differs: no
-    // scissor, and each set bit adds one to its pixel, so that pixels set
-    // by two lines show.
+    // same matrices and viewport; only what colours a fragment differs:
+    // each set bit adds one to its pixel, so that pixels set by two lines
+    // show.
     struct Lines {
         const Key& key;
         static void draw(void* context) {
             const Key& key = static_cast<Lines*>(context)->key;
-            glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
+            glPushAttrib(GL_CURRENT_BIT);
             glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ONE);
-            glDisable(GL_SCISSOR_TEST);
-            glDisable(GL_COLOR_LOGIC_OP);
-            glDisable(GL_DITHER);
             glColor4f(1.0f / 255.0f, 1.0f / 255.0f, 1.0f / 255.0f, 1.0f);
             for (int i = key.first; i < key.end; ++i) {
                 ofDrawBitmapString(key.shown[i - key.first], key.x, key.y + static_cast<float>(i) * key.lineStep);

@@ -64,5 +64,4 @@ private:
     int maskSize[2] = {0, 0}; // the window pixels the texture was cut from
     bool lineByLine = false;  // the text sets some pixel twice: drawn line by line
     int remakes = 0;          // texts made so far
-    int framebuffers = -1;    // the driver has framebuffer objects: -1 not asked yet, 0 no, 1 yes
 };

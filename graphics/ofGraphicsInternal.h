@@ -60,10 +60,24 @@ private:
     bool ownViewport = false;
 };
 
+// Whether the driver has framebuffer objects (asked once, with the first
+// GL context).
+bool framebuffersAvailable();
+
+// The pixels a picture drawn under viewport may reach: the window and
+// whatever the viewport reaches beyond it (bitmaps are clipped to the
+// window only), at least 1 x 1.
+void windowCovering(const GLint viewport[4], int& width, int& height);
+
+// Whether n floats are the same bits.
+bool sameFloats(const GLfloat* a, const GLfloat* b, int n);
+
 // Runs draw into a framebuffer object of width x height pixels (internal
 // format storage, cleared to 0) under the current matrices, viewport and
-// state, then reads all of it back as format bytes into pixels, rows bottom
-// first. The caller's framebuffers come back. False, pixels untouched, when
+// state, except that scissor test, logic operation and dithering are off
+// and every colour channel is written; then reads all of it back as format
+// bytes into pixels, rows bottom first. The caller's framebuffers and
+// colour-buffer and enable state come back. False, pixels untouched, when
 // the driver refuses such a framebuffer.
 bool drawOffscreen(GLenum storage, GLenum format, int width, int height, void (*draw)(void*), void* context,
                    std::vector<unsigned char>& pixels);

@@ -6,10 +6,33 @@
 
 #include "graphics/ofGraphicsInternal.h"
 
+#include "frame/ofAppRunner.h"
+
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
+namespace {
+
+int framebuffers = -1;  // the driver has framebuffer objects: -1 not asked yet, 0 no, 1 yes
+
+}  // namespace
+
 namespace ofGraphicsInternal {
+
+bool framebuffersAvailable() {
+    if (framebuffers < 0) {
+        framebuffers = (epoxy_gl_version() >= 30 || epoxy_has_gl_extension("GL_ARB_framebuffer_object")) ? 1 : 0;
+    }
+    return framebuffers == 1;
+}
+
+void windowCovering(const GLint viewport[4], int& width, int& height) {
+    width = std::max({1, ofGetWidth(), viewport[0] + viewport[2]});
+    height = std::max({1, ofGetHeight(), viewport[1] + viewport[3]});
+}
+
+bool sameFloats(const GLfloat* a, const GLfloat* b, int n) { return std::memcmp(a, b, sizeof(GLfloat) * n) == 0; }
 
 bool drawOffscreen(GLenum storage, GLenum format, int width, int height, void (*draw)(void*), void* context,
                    std::vector<unsigned char>& pixels) {
@@ -33,19 +56,17 @@ bool drawOffscreen(GLenum storage, GLenum format, int width, int height, void (*
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (complete) {
-        GLfloat clearColour[4] = {};
-        GLboolean colourMask[4] = {};
-        glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
-        glGetBooleanv(GL_COLOR_WRITEMASK, colourMask);
-        const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+        // Drawn whole, whatever the caller's scissor box, colour mask, logic
+        // operation or dithering: those act when the picture is shown.
+        glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT);
         glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_COLOR_LOGIC_OP);
+        glDisable(GL_DITHER);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
-        glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
-        glColorMask(colourMask[0], colourMask[1], colourMask[2], colourMask[3]);
-        if (scissor) glEnable(GL_SCISSOR_TEST);
         draw(context);
+        glPopAttrib();
         pixels.resize(static_cast<size_t>(width) * height * (format == GL_RGBA ? 4 : 1));
         const PixelStoreSaver tightRows(PixelStoreSaver::Pack);
         glReadPixels(0, 0, width, height, format, GL_UNSIGNED_BYTE, pixels.data());

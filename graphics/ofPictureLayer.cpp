@@ -6,24 +6,19 @@
 
 #include "graphics/ofPictureLayer.h"
 
-#include "frame/ofAppRunner.h"
 #include "graphics/ofGraphicsInternal.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace {
 
-bool sameKeys(const GLfloat* a, const GLfloat* b, int n) { return std::memcmp(a, b, sizeof(GLfloat) * n) == 0; }
-
-// Runs the content for the framebuffer object, with blending off: each
-// pixel keeps the colour and alpha last written to it.
+// Runs the content for the framebuffer object, with blending off (the
+// framebuffer object's drawing brings it back): each pixel keeps the colour
+// and alpha last written to it.
 void drawUnblended(void* context) {
-    const GLboolean blending = glIsEnabled(GL_BLEND);
     glDisable(GL_BLEND);
     (*static_cast<const std::function<void()>*>(context))();
-    if (blending) glEnable(GL_BLEND);
 }
 
 }  // namespace
@@ -40,12 +35,9 @@ void ofPictureLayer::clear() {
 }
 
 void ofPictureLayer::draw(int version, const std::function<void()>& content) {
-    if (framebuffers < 0) {
-        framebuffers = (epoxy_gl_version() >= 30 || epoxy_has_gl_extension("GL_ARB_framebuffer_object")) ? 1 : 0;
-    }
     Key key;
     glGetIntegerv(GL_VIEWPORT, key.viewport);
-    if (framebuffers == 0 || key.viewport[2] <= 0 || key.viewport[3] <= 0 ||
+    if (!ofGraphicsInternal::framebuffersAvailable() || key.viewport[2] <= 0 || key.viewport[3] <= 0 ||
         !ofGraphicsInternal::quadsColourLikeBitmaps()) {
         content();
         return;
@@ -53,14 +45,11 @@ void ofPictureLayer::draw(int version, const std::function<void()>& content) {
     glGetFloatv(GL_MODELVIEW_MATRIX, key.modelview);
     glGetFloatv(GL_PROJECTION_MATRIX, key.projection);
     key.depthClamp = glIsEnabled(GL_DEPTH_CLAMP);
-    // The picture covers the window and whatever the viewport reaches
-    // beyond it: bitmaps are clipped to the window only.
-    key.windowWidth = std::max({1, ofGetWidth(), key.viewport[0] + key.viewport[2]});
-    key.windowHeight = std::max({1, ofGetHeight(), key.viewport[1] + key.viewport[3]});
+    ofGraphicsInternal::windowCovering(key.viewport, key.windowWidth, key.windowHeight);
     key.version = version;
 
-    const bool same = valid && sameKeys(key.modelview, made.modelview, 16) &&
-                      sameKeys(key.projection, made.projection, 16) &&
+    const bool same = valid && ofGraphicsInternal::sameFloats(key.modelview, made.modelview, 16) &&
+                      ofGraphicsInternal::sameFloats(key.projection, made.projection, 16) &&
                       std::equal(key.viewport, key.viewport + 4, made.viewport) &&
                       key.windowWidth == made.windowWidth && key.windowHeight == made.windowHeight &&
                       key.depthClamp == made.depthClamp && key.version == made.version;

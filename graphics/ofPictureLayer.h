@@ -62,5 +62,4 @@ private:
     int width = 0;
     int height = 0;
     int remakes = 0;        // pictures made so far
-    int framebuffers = -1;  // the driver has framebuffer objects: -1 not asked yet, 0 no, 1 yes
 };

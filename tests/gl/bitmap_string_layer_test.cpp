@@ -69,6 +69,7 @@ std::vector<unsigned char> drawFrame(const Scene& scene, const std::vector<std::
         layer.draw(lines.data(), static_cast<int>(lines.size()), x, y, step);
     }
     glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     ofPopMatrix();
     glViewport(0, 0, ofGetWidth(), ofGetHeight());
     int width = 0;
@@ -91,6 +92,10 @@ void additiveTranslucent() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     ofSetColor(200, 120, 60, 90);
+}
+void redMasked() {
+    ofSetColor(255, 255, 255, 255);
+    glColorMask(GL_FALSE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 void translucentOver() {
     ofEnableAlphaBlending();
@@ -120,7 +125,7 @@ TEST_P(BitmapStringLayer, EveryColouringGivesThePixelsOfDrawingEveryLine) {
     const std::vector<std::string> lines = sampleLines(c.count);
     const std::pair<const char*, void (*)()> colourings[] = {
         {"white", white}, {"alphaWhite", alphaWhite}, {"additiveTranslucent", additiveTranslucent},
-        {"translucentOver", translucentOver}};
+        {"translucentOver", translucentOver}, {"redMasked", redMasked}};
     for (const auto& [name, colouring] : colourings) {
         const Scene scene{c.tx, c.ty, c.scale, colouring};
         ofBitmapStringLayer layer;

@@ -116,9 +116,12 @@ void panelContent() {
     ofRect(320.0f, 0.0f, 40.0f, 30.0f);
 }
 
-// Draws the panel at (x, y), kept or directly, with or without alpha blending.
-std::vector<unsigned char> drawPanel(ofPictureLayer* layer, float x, float y, bool blending, int version = 0) {
+// Draws the panel at (x, y), kept or directly, with or without alpha
+// blending, under the state set after the background is drawn.
+std::vector<unsigned char> drawPanel(ofPictureLayer* layer, float x, float y, bool blending, int version = 0,
+                                     void (*state)() = nullptr) {
     clearToPattern();
+    if (state) state();
     ofPushMatrix();
     if (blending) ofEnableAlphaBlending();
     ofTranslate(x, y, 0.0f);
@@ -159,6 +162,35 @@ TEST(PictureLayer, FollowsMovesVersionsAndBlendingAndIsMadeOnlyThen) {
     glViewport(0, 0, ofGetWidth(), ofGetHeight());
     EXPECT_EQ("", firstDifference(expected, observed, ofGetWidth())) << "in a 600 x 500 viewport";
     EXPECT_EQ(6, layer.getRemakeCount());
+}
+
+// The scissor box and the colour mask of each frame act on the picture as
+// they act on the drawing, whatever they were when the picture was made.
+TEST(PictureLayer, EachFramesScissorAndColourMaskApply) {
+    ofPictureLayer layer;
+    const std::pair<const char*, void (*)()> frames[] = {
+        {"scissor box over half the panel", [] {
+             glEnable(GL_SCISSOR_TEST);
+             glScissor(0, 0, 250, 768);
+         }},
+        {"no scissor", [] {}},
+        {"another scissor box", [] {
+             glEnable(GL_SCISSOR_TEST);
+             glScissor(200, 600, 600, 60);
+         }},
+        {"red masked", [] { glColorMask(GL_FALSE, GL_TRUE, GL_TRUE, GL_TRUE); }},
+    };
+    for (const auto& [name, set] : frames) {
+        auto drawn = [set = set](ofPictureLayer* kept) {
+            std::vector<unsigned char> pixels = drawPanel(kept, 100.0f, 100.0f, true, 0, set);
+            glDisable(GL_SCISSOR_TEST);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            return pixels;
+        };
+        const std::vector<unsigned char> expected = drawn(nullptr);
+        EXPECT_EQ("", firstDifference(expected, drawn(&layer), ofGetWidth())) << name;
+    }
+    EXPECT_EQ(1, layer.getRemakeCount());
 }
 
 TEST(PictureLayer, UnderStateAQuadCannotMatchTheContentIsDrawnDirectly) {
