@@ -9,9 +9,14 @@
 //              beside the same file held in memory
 //   underruns  the sound stream's underruns over 60 s of a loop paced at 30
 //              frames per second, audioRequested synthesising a tone
-// Usage: sound-bench [--seconds S] [--only frames|spectrum|stream|underruns]...
-// (S: seconds of each timed run, default 10; the underrun run takes 60 s,
-// or 6 S if S is given). Prints one BENCH-SOUND line per measure.
+//   busy       underruns over 60 s of everything at once: two players (one
+//              from memory, one streamed), a track fed a thirtieth of a
+//              second each frame as a movie's sound is, and the stream
+// Usage: sound-bench [--seconds S] [--only frames|spectrum|stream|underruns|busy]...
+//                    [--buffer FRAMES] [--buffers N]
+// (S: seconds of each timed run, default 10; the underrun and busy runs
+// take 60 s, or 6 S if S is given; --buffer and --buffers set the stream up
+// with other than its defaults). Prints one BENCH-SOUND line per measure.
 #include <glint.h>
 
 #include <sndfile.h>
@@ -178,9 +183,25 @@ public:
     }
 };
 
+int streamBuffer = 0;   // the stream's set-up when given on the command line, else its defaults
+int streamBuffers = 0;
+
+void setUpStream(toneApp& app) {
+    if (streamBuffer > 0 || streamBuffers > 0)
+        ofSoundStreamSetup(2, 0, &app, rate, streamBuffer > 0 ? streamBuffer : 256, streamBuffers > 0 ? streamBuffers : 4);
+    else
+        ofSoundStreamSetup(2, 0, &app);
+}
+
+double loadAverage() {
+    double load = -1;
+    std::ifstream("/proc/loadavg") >> load;
+    return load;
+}
+
 void benchUnderruns(double seconds) {
     toneApp app;
-    ofSoundStreamSetup(2, 0, &app);
+    setUpStream(app);
     const int before = ofSoundGetUnderruns();
     float sink = 0;
     const double cpu = pacedFrames(seconds, [&] { sink += ofSoundGetSpectrum(64)[1]; });
@@ -188,6 +209,45 @@ void benchUnderruns(double seconds) {
                 "cpu_ms_per_frame=%.3f\n",
                 ofSoundGetUnderruns() - before, seconds, app.frames.load(), seconds * rate, cpu);
     ofSoundStreamClose();
+    (void)sink;
+}
+
+void benchBusy(const std::string& dir, double seconds) {
+    const std::string music = dir + "/voice.flac";
+    writeMusic(music, 3);
+    ofSoundPlayer memory, streamed;
+    memory.loadSound(music);
+    streamed.loadSound(music, true);
+    for (ofSoundPlayer* p : {&memory, &streamed}) {
+        p->setLoop(true);
+        p->setVolume(0.2f);
+        p->play();
+    }
+    ofSoundTrack track;
+    track.setup(2, rate);
+    track.setVolume(0.2f);
+    track.play();
+    std::vector<float> trackFrames(2 * rate / 30);
+    long long trackFrame = 0;
+    toneApp app;
+    setUpStream(app);
+    const int before = ofSoundGetUnderruns();
+    const double loadBefore = loadAverage();
+    float sink = 0;
+    const double cpu = pacedFrames(seconds, [&] {
+        // A movie's sound: what the next frame needs, kept a quarter of a second ahead.
+        while (track.getQueuedFrames() < rate / 4) {
+            for (std::size_t i = 0; i < trackFrames.size() / 2; ++i, ++trackFrame)
+                trackFrames[2 * i] = trackFrames[2 * i + 1] = 0.2f * static_cast<float>(std::sin(2 * M_PI * 330 * trackFrame / rate));
+            track.queue(trackFrames.data(), rate / 30);
+        }
+        sink += ofSoundGetSpectrum(64)[1];
+    });
+    std::printf("BENCH-SOUND busy underruns=%d seconds=%.0f load_before=%.1f load_after=%.1f stream_frames=%lld "
+                "expected_frames=%.0f cpu_ms_per_frame=%.3f\n",
+                ofSoundGetUnderruns() - before, seconds, loadBefore, loadAverage(), app.frames.load(), seconds * rate, cpu);
+    ofSoundStreamClose();
+    track.close();
     (void)sink;
 }
 
@@ -203,8 +263,13 @@ int main(int argc, char** argv) {
             secondsGiven = true;
         } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
             only.push_back(argv[++i]);
+        } else if (std::strcmp(argv[i], "--buffer") == 0 && i + 1 < argc) {
+            streamBuffer = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--buffers") == 0 && i + 1 < argc) {
+            streamBuffers = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: sound-bench [--seconds S] [--only frames|spectrum|stream|underruns]...\n");
+            std::fprintf(stderr, "usage: sound-bench [--seconds S] [--only frames|spectrum|stream|underruns|busy]... "
+                                 "[--buffer FRAMES] [--buffers N]\n");
             return 2;
         }
     }
@@ -222,6 +287,7 @@ int main(int argc, char** argv) {
     if (wanted("stream")) benchStream(dir);
     if (wanted("frames")) benchFrames(dir, seconds);
     if (wanted("underruns")) benchUnderruns(secondsGiven ? 6 * seconds : 60);
+    if (wanted("busy")) benchBusy(dir, secondsGiven ? 6 * seconds : 60);
     ofSoundShutdown();
     std::remove((std::string(dir) + "/voice.flac").c_str());
     std::remove((std::string(dir) + "/ten-minutes.flac").c_str());

@@ -18,7 +18,9 @@ public:
     virtual void mousePressed(int x, int y, int button) { (void)x; (void)y; (void)button; }
     virtual void mouseReleased() {}
     virtual void mouseReleased(int x, int y, int button) { (void)x; (void)y; (void)button; }
-    // Audio buffers (interleaved floats); nothing in glint calls these yet.
+    // Audio buffers (interleaved floats), once ofSoundStreamSetup has started
+    // the sound stream: called on the sound module's own thread, not the
+    // frame's (sound/ofSoundStream.h).
     virtual void audioReceived(float* input, int bufferSize, int nChannels) { (void)input; (void)bufferSize; (void)nChannels; }
     virtual void audioRequested(float* output, int bufferSize, int nChannels) { (void)output; (void)bufferSize; (void)nChannels; }
 

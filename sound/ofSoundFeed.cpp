@@ -6,6 +6,15 @@
 
 #include <AL/alext.h>
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double quarterPi = 0.78539816339744830962;
+
+}  // namespace
+
 ofSoundFeed::~ofSoundFeed() { close(); }
 
 bool ofSoundFeed::open(int nChannels, int sampleRate) {
@@ -120,7 +129,11 @@ long long ofSoundFeed::position() {
 }
 
 double ofSoundFeed::framesPerMix(int mixFrames) const {
-    return static_cast<double>(mixFrames) * pitch * rate / ofSoundSystem::mixRate();
+    return static_cast<double>(mixFrames) * std::min(maxStep, static_cast<double>(pitch) * rate / ofSoundSystem::mixRate());
+}
+
+float ofSoundFeed::fastest(int sampleRate) {
+    return static_cast<float>(maxStep * ofSoundSystem::mixRate() / std::max(sampleRate, 1));
 }
 
 void ofSoundFeed::fold(const float* frames, int nFrames, int channels, float* left, float* right) {
@@ -163,6 +176,13 @@ void ofSoundFeed::setGains(float left, float right) {
     if (!isOpen()) return;
     alSourcef(sources[0], AL_GAIN, left);
     alSourcef(sources[1], AL_GAIN, right);
+}
+
+void ofSoundFeed::panGains(float volume, float pan, float& left, float& right) {
+    const double angle = (pan + 1.0) * quarterPi;
+    // cos(pi/2) in float is a hair below zero, which OpenAL refuses.
+    left = std::max(0.0f, static_cast<float>(volume * std::cos(angle)));
+    right = std::max(0.0f, static_cast<float>(volume * std::sin(angle)));
 }
 
 void ofSoundFeed::setPitch(float p) {

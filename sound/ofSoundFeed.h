@@ -37,6 +37,11 @@ public:
     long long position();
     // How many of its own frames the voice consumes in mixFrames of the mix.
     double framesPerMix(int mixFrames) const;
+    // The fastest speed OpenAL plays material of sampleRate at: it steps
+    // through at most maxStep of its frames per frame of the mix, whatever
+    // the pitch asks.
+    static constexpr double maxStep = 255;
+    static float fastest(int sampleRate);
 
     // Folds nFrames interleaved frames of the given channel count into the
     // sides: mono into left alone, wider material into left (the even
@@ -53,6 +58,10 @@ public:
 
     // Gains of the left and right side, and the playback rate.
     void setGains(float left, float right);
+    // The gains of each side for a volume and a pan (-1 left .. 1 right) at
+    // constant power: each side at -3 dB in the centre. Players and tracks
+    // are mixed through it alike.
+    static void panGains(float volume, float pan, float& left, float& right);
     void setPitch(float pitch);
 
 private:

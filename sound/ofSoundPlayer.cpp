@@ -20,7 +20,6 @@ namespace {
 
 constexpr int streamChunkFrames = 4096;  // frames decoded at a time while streaming
 constexpr int maxVoices = 128;           // voices of one player; the oldest goes first
-constexpr double quarterPi = 0.78539816339744830962;
 
 std::vector<ofSoundPlayer::Sound*> sounds;  // every player, for stop-all and the frame's tidying
 
@@ -53,6 +52,8 @@ public:
     bool multiPlay = false;
     std::vector<std::unique_ptr<Voice>> voices;
     std::vector<float> chunk;  // decoded frames on their way to a feed
+    unsigned loads = 0;        // counts loads and unloads, for a voice opened meanwhile
+    bool speedBounded = false; // the bound on the speed was said
 
     // ---- Loading --------------------------------------------------------
 
@@ -104,16 +105,21 @@ public:
 
     // ---- Voices -------------------------------------------------------
 
-    void gains(float& left, float& right) const {
-        const double angle = (pan + 1.0) * quarterPi;
-        // cos(pi/2) in float is a hair below zero, which OpenAL refuses.
-        left = std::max(0.0f, static_cast<float>(volume * std::cos(angle)));
-        right = std::max(0.0f, static_cast<float>(volume * std::sin(angle)));
+    // Keeps the speed to what OpenAL plays (of a sound at the mix's rate
+    // while none is loaded), saying so the first time: beyond it a streamed
+    // voice would be decoded further ahead than it is heard.
+    void boundSpeed() {
+        const float fastest = ofSoundFeed::fastest(loaded ? rate : ofSoundSystem::mixRate());
+        if (speed <= fastest) return;
+        if (!speedBounded)
+            ofLog(OF_WARNING, "ofSoundPlayer: speed %g is faster than OpenAL plays, using %g", speed, fastest);
+        speedBounded = true;
+        speed = fastest;
     }
 
     void apply(Voice& v) {
         float left, right;
-        gains(left, right);
+        ofSoundFeed::panGains(volume, pan, left, right);
         if (streamed) {
             v.feed.setGains(left, right);
             v.feed.setPitch(speed);
@@ -136,28 +142,37 @@ public:
         }
     }
 
-    std::unique_ptr<Voice> makeVoice() {
+    // A new voice, not yet playing: a streamed one opens its own reader of
+    // the file, which can take a while (the end is read to prove the file
+    // whole), so the caller holds no lock; null when the file changed.
+    std::unique_ptr<Voice> openVoice(const std::string& file) {
         auto v = std::make_unique<Voice>();
-        if (streamed) {
-            if (!v->decoder.open(path) || v->decoder.channels() != channels || v->decoder.sampleRate() != rate) {
-                ofLog(OF_WARNING, "ofSoundPlayer: can't stream \"%s\" any more: %s", path.c_str(),
-                      v->decoder.failure().empty() ? "the file changed" : v->decoder.failure().c_str());
-                return nullptr;
-            }
-            if (!v->feed.open(channels, rate)) return nullptr;
-        } else {
-            if (!ofSoundSystem::makeSourcePair(v->sources)) return nullptr;
-            alSourcei(v->sources[0], AL_BUFFER, static_cast<ALint>(buffers[0]));
-            alSourcei(v->sources[1], AL_BUFFER, static_cast<ALint>(buffers[1]));
+        if (streamed &&
+            (!v->decoder.open(file) || v->decoder.channels() != channels || v->decoder.sampleRate() != rate)) {
+            ofLog(OF_WARNING, "ofSoundPlayer: can't stream \"%s\" any more: %s", file.c_str(),
+                  v->decoder.failure().empty() ? "the file changed" : v->decoder.failure().c_str());
+            return nullptr;
         }
-        apply(*v);
         return v;
     }
 
+    // Gives an opened voice its sources and settings, with the mix lock
+    // held; false when no sources are left.
+    bool attach(Voice& v) {
+        if (streamed) {
+            if (!v.feed.open(channels, rate)) return false;
+        } else {
+            if (!ofSoundSystem::makeSourcePair(v.sources)) return false;
+            alSourcei(v.sources[0], AL_BUFFER, static_cast<ALint>(buffers[0]));
+            alSourcei(v.sources[1], AL_BUFFER, static_cast<ALint>(buffers[1]));
+        }
+        apply(v);
+        return true;
+    }
+
     // Decodes ahead until the voice has what mixFrames of the mix consume,
-    // and a chunk more; starts the sources once there is something queued.
-    void fill(Voice& v, int mixFrames) {
-        if (!v.running || v.paused) return;
+    // and a chunk more, without starting it.
+    void decodeAhead(Voice& v, int mixFrames) {
         if (v.decoded && loop && v.decoder.seek(0)) v.decoded = false;
         const double wanted = v.feed.framesPerMix(mixFrames) + streamChunkFrames;
         chunk.resize(static_cast<std::size_t>(streamChunkFrames) * channels);
@@ -174,6 +189,13 @@ public:
                 v.decoded = true;
             }
         }
+    }
+
+    // Decodes ahead of a running voice and starts its sources once there is
+    // something queued.
+    void fill(Voice& v, int mixFrames) {
+        if (!v.running || v.paused) return;
+        decodeAhead(v, mixFrames);
         v.feed.play();
     }
 
@@ -205,9 +227,12 @@ public:
     void moveTo(Voice& v, long long frame) {
         if (!isPlaying(v)) return;
         if (streamed) {
+            // A paused voice gets its new place queued too, so that it reads
+            // back at once and resumes from there.
             v.feed.flush();
             v.decoded = !v.decoder.seek(frame);
-            if (!v.paused) fill(v, 0);
+            decodeAhead(v, 0);
+            if (!v.paused) v.feed.play();
         } else {
             alSourcei(v.sources[0], AL_SAMPLE_OFFSET, static_cast<ALint>(frame));
             alSourcei(v.sources[1], AL_SAMPLE_OFFSET, static_cast<ALint>(frame));
@@ -238,7 +263,23 @@ public:
         voices.clear();
     }
 
+    // Takes over what loading staged decoded: the file and its buffers.
+    void adopt(Sound& staged) {
+        path = staged.path;
+        streamed = staged.streamed;
+        channels = staged.channels;
+        rate = staged.rate;
+        frames = staged.frames;
+        buffers[0] = staged.buffers[0];
+        buffers[1] = staged.buffers[1];
+        staged.buffers[0] = staged.buffers[1] = 0;
+        loaded = true;
+        ++loads;
+        boundSpeed();
+    }
+
     void unload() {
+        ++loads;
         stopAll();
         deleteBuffers();
         loaded = false;
@@ -269,29 +310,32 @@ ofSoundPlayer::~ofSoundPlayer() {
 }
 
 bool ofSoundPlayer::loadSound(std::string fileName, bool stream) {
-    unloadSound();
     const std::string path = ofToDataPath(fileName);
     ofSoundDecoder decoder;
     std::string why;
+    // Opened and decoded away from the mixer, which goes on playing (what
+    // this player played too); the finished sound takes the old one's place
+    // under the mixer's lock.
+    Sound staged;
     if (!decoder.open(path)) {
         why = decoder.failure();
-    } else if (!ofSoundSystem::start()) {
+    } else if (!ofSoundSystem::start("ofSoundPlayer")) {
         why = "no audio system";
     } else {
-        Lock guard(ofSoundSystem::mixLock());
-        Sound& s = *sound;
-        s.path = path;
-        s.streamed = stream;
-        s.channels = decoder.channels();
-        s.rate = decoder.sampleRate();
-        s.frames = decoder.frames();
-        if (stream || s.decodeIntoMemory(decoder, why)) {
-            s.loaded = true;
-            ofSoundSystem::addClient(&s);
+        staged.path = path;
+        staged.streamed = stream;
+        staged.channels = decoder.channels();
+        staged.rate = decoder.sampleRate();
+        staged.frames = decoder.frames();
+        if (stream || staged.decodeIntoMemory(decoder, why)) {
+            Lock guard(ofSoundSystem::mixLock());
+            unloadSound();
+            sound->adopt(staged);
+            ofSoundSystem::addClient(sound.get());
             return true;
         }
-        s.unload();
     }
+    unloadSound();
     ofLog(OF_WARNING, "ofSoundPlayer: can't load \"%s\": %s", path.c_str(), why.c_str());
     return false;
 }
@@ -303,9 +347,19 @@ void ofSoundPlayer::unloadSound() {
 }
 
 void ofSoundPlayer::play() {
-    Lock guard(ofSoundSystem::mixLock());
     Sound& s = *sound;
-    if (!s.loaded) return;
+    std::string path;
+    unsigned loads = 0;
+    {
+        Lock guard(ofSoundSystem::mixLock());
+        if (!s.loaded) return;
+        path = s.path;
+        loads = s.loads;
+    }
+    std::unique_ptr<Sound::Voice> voice = s.openVoice(path);
+    if (!voice) return;
+    Lock guard(ofSoundSystem::mixLock());
+    if (s.loads != loads) return;  // unloaded or loaded again meanwhile
     if (s.multiPlay) {
         s.releaseEnded();
         if (static_cast<int>(s.voices.size()) >= maxVoices) {
@@ -315,8 +369,7 @@ void ofSoundPlayer::play() {
     } else {
         s.stopAll();
     }
-    std::unique_ptr<Sound::Voice> voice = s.makeVoice();
-    if (!voice) return;
+    if (!s.attach(*voice)) return;
     s.start(*voice);
     s.voices.push_back(std::move(voice));
 }
@@ -374,6 +427,7 @@ void ofSoundPlayer::setSpeed(float speed) {
     }
     Lock guard(ofSoundSystem::mixLock());
     sound->speed = speed;
+    sound->boundSpeed();
     for (auto& v : sound->voices) sound->apply(*v);
 }
 

@@ -41,7 +41,9 @@ public:
     // at -3 dB in the centre, for mono and stereo files alike.
     void setPan(float pan);
     // Playback rate: 1 normal, 2 twice as fast and an octave up. A value
-    // <= 0 is refused with a warning line.
+    // <= 0 is refused with a warning line; one above what OpenAL plays (255
+    // frames of the sound per frame of the mix: 255 at the mix's rate) is
+    // bounded to it, with a warning line the first time.
     void setSpeed(float speed);
 
     // Position as a fraction 0..1 of the sound, or in milliseconds, of the
@@ -76,7 +78,8 @@ void ofSoundSetVolume(float volume);
 // i * (rate / 2) / nBands to (i + 1) * (rate / 2) / nBands Hz; a full-scale
 // sine gives about 1 in its band. The buffer belongs to the module and is
 // valid until the next call. nBands outside 1..512 is clamped, with a
-// warning line. Zeros while nothing has been played.
+// warning line; the buffer still holds nBands floats (up to 1,048,576),
+// those past band 512 zero. Zeros while nothing has been played.
 float* ofSoundGetSpectrum(int nBands);
 
 // What the sound module does once a frame (the frame loop calls it):

@@ -16,8 +16,9 @@ namespace {
 
 constexpr int windowFrames = 1024;          // frames transformed: 512 bins of rate / 1024 Hz
 constexpr int maxBands = windowFrames / 2;
+constexpr int maxBuffer = 1 << 20;          // floats handed out at most, however many bands are asked for
 
-std::vector<float> bands(maxBands, 0.0f);   // the buffer handed out, valid until the next call
+std::vector<float> bands(maxBands, 0.0f);   // the buffer handed out, valid until the next call; never shrinks
 std::vector<float> samples(windowFrames);   // the mix, then windowed
 std::vector<float> window;                  // Hann window, made on first use
 std::vector<kiss_fft_cpx> bins(windowFrames / 2 + 1);
@@ -33,6 +34,9 @@ float* ofSoundGetSpectrum(int nBands) {
     if (nBands < 1 || nBands > maxBands) {
         const int clamped = std::clamp(nBands, 1, maxBands);
         ofLog(OF_WARNING, "ofSoundGetSpectrum: %d bands asked for, using %d (1..%d)", nBands, clamped, maxBands);
+        // A caller that asked for more reads as many: they are there, zero.
+        if (nBands > maxBands && static_cast<int>(bands.size()) < nBands)
+            bands.resize(static_cast<std::size_t>(std::min(nBands, maxBuffer)));
         nBands = clamped;
     }
     std::fill(bands.begin(), bands.end(), 0.0f);

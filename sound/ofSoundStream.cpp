@@ -33,6 +33,7 @@ public:
     int nBuffers = 0;
     bool setUp = false;
     bool running = false;
+    unsigned setUps = 0;                  // counts set-ups and closes, for hooks that do either
     ofSoundFeed feed;
     ALCdevice* capture = nullptr;
 
@@ -54,7 +55,8 @@ public:
             std::lock_guard<std::mutex> guard(readyLock);
             taken.swap(ready);
         }
-        for (const std::vector<float>& buffer : taken) feed.queue(buffer.data(), bufferSize);
+        for (const std::vector<float>& buffer : taken)
+            feed.queue(buffer.data(), static_cast<int>(buffer.size()) / outChannels);
         feed.play();
     }
 
@@ -66,6 +68,7 @@ public:
     }
 
     void close() override {
+        ++setUps;
         feed.close();
         closeCapture();
         setUp = running = false;
@@ -80,41 +83,51 @@ Stream stream;                  // the one sound stream
 std::recursive_mutex hookLock;  // held while the hooks run, so that closing waits for them
 
 // Asks the application for what the next mixFrames of the mix need, and
-// hands it captured input.
+// hands it captured input. A hook (or a listener) may set the stream up
+// again or close it: what it was filling belonged to the set-up it was
+// asked under, so it is dropped, and the new set-up is asked from the next
+// block on.
 void prepare(int mixFrames) {
     std::lock_guard<std::recursive_mutex> hooks(hookLock);
     if (!stream.setUp || !stream.running) return;
+    const unsigned setUp = stream.setUps;
+    const int frames = stream.bufferSize;
     if (stream.capture && stream.inChannels > 0) {
+        const int channels = stream.inChannels;
         ALCint available = 0;
         alcGetIntegerv(stream.capture, ALC_CAPTURE_SAMPLES, 1, &available);
-        while (stream.setUp && available >= stream.bufferSize) {
-            stream.input.assign(static_cast<std::size_t>(stream.bufferSize) * stream.inChannels, 0.0f);
-            alcCaptureSamples(stream.capture, stream.input.data(), stream.bufferSize);
-            available -= stream.bufferSize;
-            if (stream.app) stream.app->audioReceived(stream.input.data(), stream.bufferSize, stream.inChannels);
-            stream.receivedArgs.buffer = stream.input.data();
-            stream.receivedArgs.bufferSize = stream.bufferSize;
-            stream.receivedArgs.nChannels = stream.inChannels;
+        for (; available >= frames; available -= frames) {
+            std::vector<float>& input = stream.input;
+            input.assign(static_cast<std::size_t>(frames) * channels, 0.0f);
+            alcCaptureSamples(stream.capture, input.data(), frames);
+            if (stream.app) stream.app->audioReceived(input.data(), frames, channels);
+            if (stream.setUps != setUp) return;
+            stream.receivedArgs.buffer = input.data();
+            stream.receivedArgs.bufferSize = frames;
+            stream.receivedArgs.nChannels = channels;
             ofNotifyEvent(ofEvents.audioReceived, stream.receivedArgs);
+            if (stream.setUps != setUp) return;
         }
     }
-    if (stream.outChannels == 0) return;
+    const int channels = stream.outChannels;
+    if (channels == 0) return;
     double wanted = 0;
     int waiting = 0;
     {
         std::lock_guard<std::recursive_mutex> mix(ofSoundSystem::mixLock());
         if (!stream.setUp) return;
-        wanted = stream.feed.framesPerMix(mixFrames) + static_cast<double>(stream.bufferSize) * (stream.nBuffers - 1);
+        wanted = stream.feed.framesPerMix(mixFrames) + static_cast<double>(frames) * (stream.nBuffers - 1);
         waiting = stream.feed.waiting();
     }
-    while (stream.setUp && stream.running && waiting + stream.readyFrames() < wanted) {
-        std::vector<float> buffer(static_cast<std::size_t>(stream.bufferSize) * stream.outChannels, 0.0f);
-        if (stream.app) stream.app->audioRequested(buffer.data(), stream.bufferSize, stream.outChannels);
+    while (stream.running && waiting + stream.readyFrames() < wanted) {
+        std::vector<float> buffer(static_cast<std::size_t>(frames) * channels, 0.0f);
+        if (stream.app) stream.app->audioRequested(buffer.data(), frames, channels);
+        if (stream.setUps != setUp) return;
         stream.requestedArgs.buffer = buffer.data();
-        stream.requestedArgs.bufferSize = stream.bufferSize;
-        stream.requestedArgs.nChannels = stream.outChannels;
+        stream.requestedArgs.bufferSize = frames;
+        stream.requestedArgs.nChannels = channels;
         ofNotifyEvent(ofEvents.audioRequested, stream.requestedArgs);
-        if (!stream.setUp) break;  // closed from the hook
+        if (stream.setUps != setUp) return;
         std::lock_guard<std::mutex> guard(stream.readyLock);
         stream.ready.push_back(std::move(buffer));
     }
@@ -133,7 +146,7 @@ void ofSoundStreamSetup(int nOutputChannels, int nInputChannels, ofBaseApp* app,
               nOutputChannels, nInputChannels, sampleRate, nBuffers, bufferSize);
         return;
     }
-    if (!ofSoundSystem::start()) return;
+    if (!ofSoundSystem::start("ofSoundStreamSetup")) return;
     std::lock_guard<std::recursive_mutex> hooks(hookLock);
     std::lock_guard<std::recursive_mutex> mix(ofSoundSystem::mixLock());
     if (nOutputChannels > 0) {
@@ -158,6 +171,7 @@ void ofSoundStreamSetup(int nOutputChannels, int nInputChannels, ofBaseApp* app,
     stream.nBuffers = nBuffers;
     stream.setUp = true;
     stream.running = true;
+    ++stream.setUps;
     ofSoundSystem::setBlocks(bufferSize, nBuffers);
     ofSoundSystem::addClient(&stream);
     ofSoundSystem::setBlockPreparer(prepare);

@@ -35,7 +35,7 @@ constexpr int maxOutputBuffers = 64;       // blocks queued on the device at mos
 constexpr int silentPeriod = 1024;         // frames a device takes at once, for the silent output
 
 std::recursive_mutex lock;                   // the mix lock
-Mode mode = Mode::Closed;                    // how the system is open
+std::atomic<Mode> mode{Mode::Closed};        // how the system is open
 ALCdevice* mixDevice = nullptr;              // the loopback device that mixes every voice
 ALCcontext* mixContext = nullptr;
 ALCdevice* outDevice = nullptr;              // the sound card, when there is one
@@ -54,6 +54,7 @@ std::atomic<int> blocksAhead{4};             // blocks kept waiting in the outpu
 std::atomic<int> underrunCount{0};           // times the output ran dry
 
 std::thread renderThread;                    // renders and plays the mix
+std::atomic<unsigned> run{0};                // counts the openings: a thread renders for its own only
 std::mutex wakeLock;                         // wakes the thread for closing
 std::condition_variable wake;
 bool quit = false;
@@ -131,9 +132,12 @@ void closeDevices() {
 
 // Renders one block of frames into blockBuffer: the stream's buffers first,
 // then every client's refill, the mix, the history and the clients' books.
-void renderBlock(int frames) {
+// False, with nothing rendered, when the system was closed or opened again
+// since the caller's opening (the stream's hooks may do either).
+bool renderBlock(int frames, unsigned opening) {
     if (blockPreparer) blockPreparer(frames);
     std::lock_guard<std::recursive_mutex> guard(lock);
+    if (mode == Mode::Closed || run != opening) return false;
     if (static_cast<int>(blockBuffer.size()) < frames * 2) blockBuffer.resize(frames * 2);
     for (Client* client : clients) client->refill(frames);
     renderSamples(mixDevice, blockBuffer.data(), frames);
@@ -142,6 +146,7 @@ void renderBlock(int frames) {
         history[frame & (historyFrames - 1)] = 0.5f * (blockBuffer[2 * i] + blockBuffer[2 * i + 1]);
     rendered = frame;
     for (Client* client : clients) client->rendered(frame);
+    return true;
 }
 
 void publishHeard(double frame) {
@@ -164,8 +169,9 @@ Clock::duration framesToTime(double frames) {
 // mix stays as far ahead of the time as it would of a device (blocksAhead
 // blocks and two device periods); when the thread wakes too late to stay
 // ahead the output would have run dry, which counts.
-void paceSilently() {
-    while (rendered < static_cast<long long>(blockFrames) * blocksAhead + 2 * silentPeriod) renderBlock(blockFrames);
+void paceSilently(unsigned opening) {
+    while (rendered < static_cast<long long>(blockFrames) * blocksAhead + 2 * silentPeriod)
+        if (!renderBlock(blockFrames, opening)) return;
     const Clock::time_point start = Clock::now();
     double lost = 0;  // frames the output went without
     publishHeard(0);
@@ -179,7 +185,8 @@ void paceSilently() {
         publishHeard(heard);
         const int block = blockFrames;
         const double ahead = static_cast<double>(block) * blocksAhead + 2 * silentPeriod;
-        while (static_cast<double>(rendered) - heard < ahead) renderBlock(block);
+        while (static_cast<double>(rendered) - heard < ahead)
+            if (!renderBlock(block, opening)) return;
         const double spare = static_cast<double>(rendered) - heard - (ahead - block);
         if (!pause(framesToTime(std::max(spare, block / 4.0)))) return;
     }
@@ -189,7 +196,7 @@ void paceSilently() {
 // straight to its channels, blocksAhead blocks queued. The thread speaks to
 // the output's context only around its own calls: rendering the mix (and
 // the clients' calls then) needs the mixer's, the process-wide current one.
-void playToDevice() {
+void playToDevice(unsigned opening) {
     setThreadContext(outContext);
     ALuint source = 0;
     alGenSources(1, &source);
@@ -223,7 +230,8 @@ void playToDevice() {
         const int queueBlocks = std::min(maxOutputBuffers, blocksAhead + (2 * period + block - 1) / block);
         while (!spare.empty() && static_cast<int>(queuedFrames.size()) < queueBlocks) {
             setThreadContext(nullptr);
-            renderBlock(block);
+            // Closed from a hook: the output's context went with its source.
+            if (!renderBlock(block, opening)) return;
             setThreadContext(outContext);
             const ALuint buffer = spare.back();
             spare.pop_back();
@@ -245,14 +253,14 @@ void playToDevice() {
     setThreadContext(nullptr);
 }
 
-void runThread() {
+void runThread(unsigned opening) {
     // Audio threads ask for real-time scheduling, so that a busy machine
     // does not make them late; where that is not allowed they run as they are.
     sched_param param{};
     param.sched_priority = sched_get_priority_min(SCHED_RR);
     pthread_setschedparam(pthread_self(), SCHED_RR, &param);
-    if (mode == Mode::Device) playToDevice();
-    else paceSilently();
+    if (mode == Mode::Device) playToDevice(opening);
+    else paceSilently(opening);
 }
 
 }  // namespace
@@ -261,7 +269,9 @@ namespace ofSoundSystem {
 
 std::recursive_mutex& mixLock() { return lock; }
 
-bool start() {
+bool start(const char* who) {
+    // Open already: no need to wait for the block being rendered.
+    if (mode != Mode::Closed) return true;
     std::lock_guard<std::recursive_mutex> guard(lock);
     if (mode != Mode::Closed) return true;
     // OpenAL Soft writes its own diagnostics on standard error unless told
@@ -283,14 +293,14 @@ bool start() {
     }
     if (!openMixer(sampleRate) || (outDevice && !setThreadContext)) {
         closeDevices();
-        ofLog(OF_ERROR, "ofSoundPlayer: OpenAL can't mix sound here");
+        ofLog(OF_ERROR, "%s: OpenAL can't mix sound here", who);
         return false;
     }
-    if (!outDevice) ofLog(OF_WARNING, "ofSoundPlayer: no sound device, sounds play silently");
+    if (!outDevice) ofLog(OF_WARNING, "%s: no sound device, sounds play silently", who);
     mode = outDevice ? Mode::Device : Mode::Silent;
     quit = false;
     closeAtExit();
-    renderThread = std::thread(runThread);
+    renderThread = std::thread(runThread, ++run);
     return true;
 }
 
@@ -303,6 +313,7 @@ bool startLoopback(int sampleRate) {
         return false;
     }
     mode = Mode::Loopback;
+    ++run;
     closeAtExit();
     return true;
 }
@@ -316,7 +327,13 @@ void shutdown() {
         quit = true;
     }
     wake.notify_all();
-    if (renderThread.joinable()) renderThread.join();
+    // Closed from the sound thread itself (a hook that calls exit or closes
+    // the module): it can't wait for itself; it stops rendering once the
+    // hook returns, if it ever does.
+    if (renderThread.joinable()) {
+        if (renderThread.get_id() == std::this_thread::get_id()) renderThread.detach();
+        else renderThread.join();
+    }
     std::lock_guard<std::recursive_mutex> guard(lock);
     const std::vector<Client*> closing = clients;
     for (Client* client : closing) client->close();
@@ -332,9 +349,13 @@ void render(float* out, int nFrames) {
         std::fill(out, out + 2 * static_cast<long long>(nFrames), 0.0f);
         return;
     }
+    const unsigned opening = run;
     while (nFrames > 0) {
         const int frames = std::min<int>(nFrames, blockFrames);
-        renderBlock(frames);
+        if (!renderBlock(frames, opening)) {
+            std::fill(out, out + 2 * static_cast<long long>(nFrames), 0.0f);
+            return;
+        }
         std::copy(blockBuffer.begin(), blockBuffer.begin() + 2 * frames, out);
         out += 2 * frames;
         nFrames -= frames;

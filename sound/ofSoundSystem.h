@@ -28,8 +28,9 @@ std::recursive_mutex& mixLock();
 
 // Opens the audio system unless it is open: the output device, or a silent
 // real-time one (with one warning line) where there is no device. False
-// only when OpenAL itself can't mix.
-bool start();
+// only when OpenAL itself can't mix (with one error line). The lines begin
+// with who, the name of what asked for sound.
+bool start(const char* who);
 
 // Opens the audio system on the loopback device alone: nothing is played or
 // paced, blocks are rendered only by render(). Closes what was open first.

@@ -30,7 +30,15 @@ public:
     float speed = 1.0f;
     bool playing = false;
     bool paused = false;
+    bool speedBounded = false;  // the bound on the speed was said
     double baseSeconds = 0;
+
+    // Mixed like a player in the centre: each side at -3 dB.
+    void applyVolume() {
+        float left, right;
+        ofSoundFeed::panGains(volume, 0.0f, left, right);
+        feed.setGains(left, right);
+    }
 
     std::mutex pendingLock;          // guards pending: the owner queues from any thread
     std::vector<float> pending;      // queued samples not yet given to the sources
@@ -131,7 +139,7 @@ bool ofSoundTrack::setup(int nChannels, int sampleRate) {
         ofLog(OF_WARNING, "ofSoundTrack: can't play %d channels at %d Hz", nChannels, sampleRate);
         return false;
     }
-    if (!ofSoundSystem::start()) return false;
+    if (!ofSoundSystem::start("ofSoundTrack")) return false;
     std::lock_guard<std::recursive_mutex> guard(ofSoundSystem::mixLock());
     if (!voice->feed.open(nChannels, sampleRate)) {
         ofLog(OF_WARNING, "ofSoundTrack: no voice left to play on");
@@ -140,7 +148,7 @@ bool ofSoundTrack::setup(int nChannels, int sampleRate) {
     voice->channels = nChannels;
     voice->rate = sampleRate;
     voice->baseSeconds = 0;
-    voice->feed.setGains(voice->volume, voice->volume);
+    voice->applyVolume();
     voice->feed.setPitch(voice->speed);
     voice->resetClock();
     ofSoundSystem::addClient(voice.get());
@@ -193,7 +201,7 @@ void ofSoundTrack::flush(double atSeconds) {
 void ofSoundTrack::setVolume(float volume) {
     std::lock_guard<std::recursive_mutex> guard(ofSoundSystem::mixLock());
     voice->volume = std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f);
-    voice->feed.setGains(voice->volume, voice->volume);
+    voice->applyVolume();
 }
 
 void ofSoundTrack::setSpeed(float speed) {
@@ -202,6 +210,13 @@ void ofSoundTrack::setSpeed(float speed) {
         return;
     }
     std::lock_guard<std::recursive_mutex> guard(ofSoundSystem::mixLock());
+    const float fastest = ofSoundFeed::fastest(isSetup() ? voice->rate : ofSoundSystem::mixRate());
+    if (speed > fastest) {
+        if (!voice->speedBounded)
+            ofLog(OF_WARNING, "ofSoundTrack: speed %g is faster than OpenAL plays, using %g", speed, fastest);
+        voice->speedBounded = true;
+        speed = fastest;
+    }
     voice->speed = speed;
     voice->feed.setPitch(speed);
 }

@@ -36,10 +36,13 @@ public:
     // Stops and drops everything queued, for a seek; the clock restarts at
     // atSeconds.
     void flush(double atSeconds = 0);
-    // Gain of the track, 0..1 (default 1).
+    // Gain of the track, 0..1 (default 1); the track sits in the centre, each
+    // side at -3 dB, as a player panned there.
     void setVolume(float volume);
     // Playback rate: 1 normal, 2 twice as fast and an octave up. A value
-    // <= 0 is refused with a warning line.
+    // <= 0 is refused with a warning line; one above what OpenAL plays (255
+    // frames of the track per frame of the mix) is bounded to it, with a
+    // warning line the first time.
     void setSpeed(float speed);
     // Stops and releases the track; setup opens it again.
     void close();

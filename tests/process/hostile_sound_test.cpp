@@ -17,7 +17,8 @@ namespace {
 using glintTest::BadSoundCase;
 using glintTest::ChildProcess;
 
-const char* const noDevice = "OF_WARNING: ofSoundPlayer: no sound device, sounds play silently\n";
+// The line about the missing card names what asked for sound first.
+std::string noDevice(const std::string& who) { return "OF_WARNING: " + who + ": no sound device, sounds play silently\n"; }
 
 struct ProbeRun {
     glintTest::ChildResult result;
@@ -57,7 +58,7 @@ TEST_P(HostileSound, ProgramRunsAndSaysOnlyWhatItShould) {
     ASSERT_EQ(run.out.rfind(refused, 0), 0u) << run.out;
     const std::size_t second = run.out.find('\n') + 1;
     EXPECT_EQ(run.out.compare(second, refused.size(), refused), 0) << run.out;
-    EXPECT_EQ(run.out.substr(run.out.find('\n', second) + 1), std::string(noDevice) + "playing 0 0\n");
+    EXPECT_EQ(run.out.substr(run.out.find('\n', second) + 1), noDevice("ofSoundStreamSetup") + "playing 0 0\n");
     EXPECT_EQ(run.err, "");
     glintTest::removeTree(dir);
 }
@@ -77,7 +78,7 @@ TEST(SoundExit, ClosesWithSoundsPlayingAndTheStreamRunning) {
         std::vector<std::pair<std::string, std::string>> environment;
         std::string out;
     } cases[] = {
-        {"no card", withoutSoundCard(dir), std::string(noDevice) + "playing 1 1\n"},
+        {"no card", withoutSoundCard(dir), noDevice("ofSoundPlayer") + "playing 1 1\n"},
         {"a silent device", {{"ALSOFT_DRIVERS", "null"}}, "playing 1 1\n"},
     };
     for (const auto& c : cases) {

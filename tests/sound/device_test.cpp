@@ -58,7 +58,7 @@ TEST(DeviceTest, WhatIsPlayedReachesTheDevice) {
     ASSERT_LT(first + 4000, mix.frames());
     for (int side = 0; side < 2; ++side) {
         EXPECT_NEAR(mix.frequency(side, first + 500, first + 4000) * info.samplerate / rate, 440, 2) << side;
-        EXPECT_NEAR(mix.rms(side, first + 500, first + 4000), 0.5 / std::sqrt(2.0), 0.01) << side;
+        EXPECT_NEAR(mix.rms(side, first + 500, first + 4000), 0.5 / std::sqrt(2.0) * centre, 0.01) << side;
     }
     int loud = 0;
     for (int i = 0; i < mix.frames(); ++i) loud += std::fabs(mix.at(i, 0)) > 0.05f;

@@ -28,6 +28,7 @@ constexpr int toneFrom = 30;                // the tone sounds over frames 30..4
 constexpr int toneTo = 45;
 constexpr double toneHz = 1000.0;
 constexpr float toneLevel = 0.5f;
+const double toneRms = toneLevel / std::sqrt(2.0) * centre;  // heard on each side, mixed like a player in the centre
 constexpr int step = rate / 60;             // sound rendered between two updates
 constexpr double loud = 0.05;               // a sample above this is the tone
 
@@ -181,7 +182,7 @@ TEST_P(MovieSoundSpeedTest, ToneIsHeardWithItsFrames) {
     EXPECT_NEAR(end, toneTo / fps / speed, c.tolerance);
     const int from = static_cast<int>(onset * rate) + 200, to = static_cast<int>(end * rate) - 200;
     EXPECT_NEAR(run.mix.frequency(0, from, to), toneHz * speed, toneHz * speed * 0.005);
-    EXPECT_NEAR(run.mix.rms(1, from, to), toneLevel / std::sqrt(2.0), c.level);
+    EXPECT_NEAR(run.mix.rms(1, from, to), toneRms, c.level);
     expectPictureFollows(run, speed, OF_LOOP_NORMAL);
     // At the first update after the tone began, its first frame is shown.
     const size_t after = static_cast<size_t>(std::ceil(onset * rate / step));
@@ -214,7 +215,7 @@ TEST_F(MovieSoundTest, PauseAndStopHoldSoundAndPicture) {
     // Resumed, the tone goes on where it stopped: 0.3 s more of it.
     player.setPaused(false);
     const Heard resumed = sketchLoop(player, 0.5);
-    EXPECT_GT(resumed.mix.rms(0, 0, rate / 10), 0.3);
+    EXPECT_GT(resumed.mix.rms(0, 0, rate / 10), 0.2);
     EXPECT_NEAR(resumed.quietFrom(0), toneTo / fps - 1.2, 0.002);
     expectPictureFollows(resumed, 1.0, OF_LOOP_NORMAL, 1.2);
 
@@ -282,7 +283,7 @@ TEST_F(MovieSoundTest, VolumeScalesTheSound) {
     load(player, toneMovie());
     player.play();
     player.setFrame(toneFrom);
-    const double full = toneLevel / std::sqrt(2.0);
+    const double full = toneRms;
     for (float volume : {0.5f, 1.0f, 0.25f, 0.0f}) {
         if (volume != 0.5f) player.setVolume(volume);
         EXPECT_EQ(player.getVolume(), volume);
@@ -364,7 +365,7 @@ TEST_F(MovieSoundTest, StereoSoundKeepsItsSidesAndClosesWithTheMovie) {
     player.play();
     player.setFrame(toneFrom);
     const Heard run = sketchLoop(player, 0.2);
-    for (int side = 0; side < 2; ++side) EXPECT_NEAR(run.mix.rms(side, step), toneLevel / std::sqrt(2.0), 0.01);
+    for (int side = 0; side < 2; ++side) EXPECT_NEAR(run.mix.rms(side, step), toneRms, 0.01);
     player.closeMovie();
     EXPECT_LT(render(step).peak(0), 1e-6);
 }

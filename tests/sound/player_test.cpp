@@ -3,19 +3,25 @@
 // held in memory and streamed alike; the spectrum of the mix; every format
 // the decoders read. Fixtures are written by the tests with libsndfile.
 #include "sound/ofSoundPlayer.h"
+#include "sound/ofSoundSystem.h"
 #include "sound_support.h"
 #include "support/capture.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
 
 namespace {
 
 using namespace soundTest;
-
-constexpr double centre = 0.70710678118654752;  // -3 dB
 
 // A working directory whose data/ folder holds the fixtures.
 class PlayerTest : public LoopbackTest {
@@ -129,6 +135,44 @@ TEST_P(PlayerModeTest, SetPositionLandsInTheSecondHalf) {
     EXPECT_NEAR(player.getPosition(), 0.175, 0.001);
 }
 
+TEST_P(PlayerModeTest, SetPositionWhilePausedReadsBackAtOnce) {
+    fixture("two-tone.wav", joined(sine(440, rate), sine(880, rate)));
+    ofSoundPlayer player;
+    ASSERT_TRUE(player.loadSound("two-tone.wav", GetParam()));
+    player.play();
+    render(rate / 4);
+    player.setPaused(true);
+    player.setPosition(0.5f);
+    EXPECT_NEAR(player.getPosition(), 0.5, 0.001);
+    EXPECT_LT(render(rate / 10).peak(0), 1e-6);
+    EXPECT_NEAR(player.getPositionMS(), 1000, 1);
+    player.setPaused(false);
+    EXPECT_NEAR(render(rate / 4).frequency(0), 880, 1);
+    EXPECT_NEAR(player.getPositionMS(), 1250, 1);
+}
+
+// OpenAL plays at most 255 frames of a voice per frame of the mix: faster
+// speeds are bounded to that (said once), and a streamed voice is decoded
+// only as far ahead as that is heard.
+TEST_P(PlayerModeTest, HugeSpeedsAreBoundedToWhatIsPlayed) {
+    fixture("long.wav", sine(440, 20 * rate));
+    ofSoundPlayer player;
+    ASSERT_TRUE(player.loadSound("long.wav", GetParam()));
+    player.setLoop(true);
+    const std::string out = glintTest::capturedStdout([&] {
+        for (float speed : {1e9f, 1e5f, 256.0f}) {
+            player.setSpeed(speed);
+            EXPECT_EQ(player.getSpeed(), 255.0f) << speed;
+        }
+    });
+    EXPECT_EQ(out, "OF_WARNING: ofSoundPlayer: speed 1e+09 is faster than OpenAL plays, using 255\n");
+    player.play();
+    render(256);
+    EXPECT_NEAR(player.getPositionMS(), 256 * 255 * 1000.0 / rate, 1);
+    player.setSpeed(2);
+    EXPECT_EQ(player.getSpeed(), 2.0f);
+}
+
 TEST_P(PlayerModeTest, LoopingGoesOnAndEndingStops) {
     fixture("short.wav", sine(440, rate / 4));
     ofSoundPlayer player;
@@ -223,6 +267,16 @@ TEST_F(PlayerTest, SpectrumPeaksAtTheTone) {
     EXPECT_EQ(out,
               "OF_WARNING: ofSoundGetSpectrum: 0 bands asked for, using 1 (1..512)\n"
               "OF_WARNING: ofSoundGetSpectrum: 2048 bands asked for, using 512 (1..512)\n");
+    // More bands than there are: as many floats as asked for, the first 512
+    // as for 512 bands, the rest zero.
+    const float* first = ofSoundGetSpectrum(512);
+    const std::vector<float> bands512(first, first + 512);
+    for (int asked : {513, 2048, 100000}) {
+        const float* spectrum = nullptr;
+        glintTest::capturedStdout([&] { spectrum = ofSoundGetSpectrum(asked); });
+        EXPECT_TRUE(std::equal(bands512.begin(), bands512.end(), spectrum)) << asked << " bands";
+        EXPECT_TRUE(std::all_of(spectrum + 512, spectrum + asked, [](float v) { return v == 0; })) << asked;
+    }
     player.stop();
     render(rate / 4);
     const float* after = ofSoundGetSpectrum(512);
@@ -256,6 +310,51 @@ TEST_F(PlayerTest, EveryFormatDecodes) {
             EXPECT_NEAR(player.getPositionMS(), 500, 2) << c.name;
         }
     }
+}
+
+// Bytes the thread tid has read so far; -1 once it has ended.
+long long bytesRead(pid_t tid) {
+    std::ifstream io("/proc/self/task/" + std::to_string(tid) + "/io");
+    for (std::string key; io >> key;) {
+        long long value = 0;
+        io >> value;
+        if (key == "rchar:") return value;
+    }
+    return -1;
+}
+
+// The mixer goes on while a sound loads: here the test holds the mixer's
+// lock, as the mixer does through each block, and another thread loads a
+// long file: the whole file is read and decoded before the load waits, and
+// only to hand the sound over. The player's old sound plays until then.
+TEST_F(PlayerTest, LoadingDecodesWithoutStoppingTheMixer) {
+    fixture("long.flac", sine(880, 60 * rate), 1, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+    fixture("tone.wav", sine(440, rate));
+    const long long size = static_cast<long long>(std::filesystem::file_size(root + "/data/long.flac"));
+    ofSoundPlayer player;
+    ASSERT_TRUE(player.loadSound("tone.wav"));
+    player.play();
+    std::atomic<pid_t> loader{0};
+    std::atomic<bool> done{false}, loaded{false};
+    std::unique_lock<std::recursive_mutex> mixer(ofSoundSystem::mixLock());
+    std::thread load([&] {
+        loader = gettid();
+        loaded = player.loadSound("long.flac");
+        done = true;
+    });
+    while (loader == 0) std::this_thread::yield();
+    const auto start = std::chrono::steady_clock::now();
+    while (!done && bytesRead(loader) < size && std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GE(bytesRead(loader), size);
+    EXPECT_FALSE(done);
+    EXPECT_NEAR(render(rate / 4).frequency(0), 440, 1);  // the mixer's own thread would render just so
+    mixer.unlock();
+    load.join();
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(player.getIsPlaying());
+    player.play();
+    EXPECT_NEAR(render(rate / 4).frequency(0), 880, 1);
 }
 
 TEST_F(PlayerTest, UnloadedPlayerIsHarmless) {

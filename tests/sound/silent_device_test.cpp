@@ -34,7 +34,7 @@ TEST(SilentDeviceTest, OneWarningThenSoundPlaysInRealTime) {
     testing::internal::CaptureStderr();
     ofSoundTrack track;
     const std::string out = glintTest::capturedStdout([&] { ASSERT_TRUE(track.setup(1, rate)); });
-    EXPECT_EQ(out, "OF_WARNING: ofSoundPlayer: no sound device, sounds play silently\n");
+    EXPECT_EQ(out, "OF_WARNING: ofSoundTrack: no sound device, sounds play silently\n");
 
     const std::vector<float> tone = sine(440, 4 * rate);
     track.queue(tone.data(), 4 * rate);

@@ -15,6 +15,7 @@ namespace soundTest {
 
 constexpr int rate = 44100;
 constexpr double pi = 3.14159265358979323846;
+constexpr double centre = 0.70710678118654752;  // each side's gain at the centre pan (-3 dB)
 
 // Rendered stereo frames, left and right interleaved.
 struct Mix {

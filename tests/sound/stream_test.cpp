@@ -134,6 +134,50 @@ TEST_F(StreamTest, StopAndCloseEndTheCalls) {
     EXPECT_LT(render(rate / 10).peak(0), 1e-6);
 }
 
+// A hook that sets the stream up again (or closes it) on its fourth call:
+// the buffer it was filling is dropped, and the new set-up is asked for and
+// heard from the next block on.
+TEST_F(StreamTest, SetUpAgainFromTheHook) {
+    struct Again {
+        int channels, bufferSize, nBuffers;
+    };
+    const struct {
+        const char* name;
+        Again first, then;  // then.channels 0: the hook closes the stream
+    } cases[] = {
+        {"larger buffers, more channels", {2, 256, 4}, {8, 1024, 4}},
+        {"smaller buffers, fewer channels", {8, 1024, 2}, {1, 64, 8}},
+        {"closed", {2, 256, 4}, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        struct AgainApp : ToneApp {
+            Again then;
+            void audioRequested(float* output, int bufferSize, int nChannels) override {
+                ToneApp::audioRequested(output, bufferSize, nChannels);
+                if (calls != 4) return;
+                if (then.channels == 0) ofSoundStreamClose();
+                else ofSoundStreamSetup(then.channels, 0, this, rate, then.bufferSize, then.nBuffers);
+            }
+        } app;
+        app.then = c.then;
+        ofSoundStreamSetup(c.first.channels, 0, &app, rate, c.first.bufferSize, c.first.nBuffers);
+        const Mix mix = render(rate / 2);
+        ofSoundStreamClose();
+        if (c.then.channels == 0) {
+            EXPECT_EQ(app.calls, 4) << c.name;
+            EXPECT_LT(mix.rms(0, rate / 4), 1e-6) << c.name;
+            continue;
+        }
+        EXPECT_EQ(app.lastBufferSize, c.then.bufferSize) << c.name;
+        EXPECT_EQ(app.lastChannels, c.then.channels) << c.name;
+        for (int side = 0; side < 2; ++side) {
+            EXPECT_NEAR(mix.frequency(side, rate / 4), 440, 0.5) << c.name << ", side " << side;
+            EXPECT_NEAR(mix.rms(side, rate / 4), 0.5 / std::sqrt(2.0), 0.002) << c.name << ", side " << side;
+            EXPECT_LE(mix.peak(side), 0.5001) << c.name << ", side " << side;
+        }
+    }
+}
+
 TEST_F(StreamTest, NoCaptureDeviceIsSaidOnce) {
     ToneApp app;
     const std::string out = glintTest::capturedStdout([&] { ofSoundStreamSetup(2, 1, &app); });

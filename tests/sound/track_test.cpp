@@ -44,31 +44,32 @@ INSTANTIATE_TEST_SUITE_P(Speeds, TrackSpeedTest,
                              return "Speed" + std::to_string(static_cast<int>(info.param.speed * 100)) + "Percent";
                          });
 
-TEST_F(TrackTest, MonoPlaysOnBothSidesAtItsVolume) {
-    ofSoundTrack track;
-    ASSERT_TRUE(track.setup(1, rate));
-    const std::vector<float> tone = sine(440, rate);
-    track.queue(tone.data(), rate);
-    track.play();
-    const Mix full = render(rate / 4);
-    track.setVolume(0.5f);
-    const Mix half = render(rate / 4);
-    const double expected = 0.5 / std::sqrt(2.0);
-    for (int side = 0; side < 2; ++side) {
-        EXPECT_NEAR(full.rms(side, 1000), expected, 0.002) << "side " << side;
-        EXPECT_NEAR(half.rms(side, 1000), expected / 2, 0.002) << "side " << side;
+// Mixed like a player in the centre: each side at -3 dB, at the volume set.
+TEST_F(TrackTest, MixedLikeAPlayerInTheCentre) {
+    const double level = 0.5 / std::sqrt(2.0) * centre;
+    const struct {
+        const char* name;
+        int channels;
+        std::vector<float> samples;
+        double left, right;  // RMS of each side at full volume
+    } cases[] = {
+        {"mono", 1, sine(440, rate / 2), level, level},
+        {"stereo, left only", 2, sine(440, rate / 2, 2, 0.5f, 0), level, 0},
+        {"stereo, right only", 2, sine(440, rate / 2, 2, 0.5f, 1), 0, level},
+    };
+    for (const auto& c : cases) {
+        ofSoundTrack track;
+        ASSERT_TRUE(track.setup(c.channels, rate));
+        track.queue(c.samples.data(), rate / 2);
+        track.play();
+        const Mix full = render(rate / 8);
+        track.setVolume(0.5f);
+        const Mix half = render(rate / 8);
+        EXPECT_NEAR(full.rms(0, 1000), c.left, 0.002) << c.name;
+        EXPECT_NEAR(full.rms(1, 1000), c.right, 0.002) << c.name;
+        EXPECT_NEAR(half.rms(0, 1000), c.left / 2, 0.002) << c.name;
+        EXPECT_NEAR(half.rms(1, 1000), c.right / 2, 0.002) << c.name;
     }
-}
-
-TEST_F(TrackTest, StereoKeepsItsSides) {
-    ofSoundTrack track;
-    ASSERT_TRUE(track.setup(2, rate));
-    const std::vector<float> left = sine(440, rate / 2, 2, 0.5f, 0);
-    track.queue(left.data(), rate / 2);
-    track.play();
-    const Mix mix = render(rate / 4);
-    EXPECT_NEAR(mix.rms(0, 1000), 0.5 / std::sqrt(2.0), 0.002);
-    EXPECT_LT(mix.peak(1), 1e-6);
 }
 
 TEST_F(TrackTest, ResampledFromItsOwnRate) {
@@ -132,12 +133,12 @@ TEST_F(TrackTest, RunningDryWaitsForMoreSamples) {
     track.play();
     const Mix dry = render(rate / 5);
     EXPECT_NEAR(track.getPlayedSeconds(), 0.1, 1.5 * frame);
-    EXPECT_GT(dry.rms(0, 0, rate / 10), 0.3);
+    EXPECT_GT(dry.rms(0, 0, rate / 10), 0.2);
     EXPECT_LT(dry.rms(0, rate / 10 + 1), 1e-6);
     track.queue(tone.data(), rate / 10);
     const Mix again = render(rate / 20);
     EXPECT_NEAR(track.getPlayedSeconds(), 0.15, 1.5 * frame);
-    EXPECT_GT(again.rms(0), 0.3);
+    EXPECT_GT(again.rms(0), 0.2);
 }
 
 TEST_F(TrackTest, ClosedTrackIsHarmless) {
@@ -163,13 +164,19 @@ TEST_F(TrackTest, RefusesWhatItCannotPlay) {
         track.setSpeed(0);
         track.setSpeed(-1);
     });
+    // Beyond what OpenAL plays: bounded to it, said once.
+    const std::string bounded = glintTest::capturedStdout([&] {
+        track.setSpeed(1e9f);
+        track.setSpeed(1e5f);
+    });
     EXPECT_EQ(out,
               "OF_WARNING: ofSoundTrack: can't play 0 channels at 44100 Hz\n"
               "OF_WARNING: ofSoundTrack: can't play 2 channels at 50 Hz\n"
               "OF_WARNING: ofSoundTrack: can't play 2 channels at 10000000 Hz\n"
               "OF_WARNING: ofSoundTrack: speed 0 refused, it must be above 0\n"
               "OF_WARNING: ofSoundTrack: speed -1 refused, it must be above 0\n");
-    EXPECT_EQ(track.getSpeed(), 1.0f);
+    EXPECT_EQ(bounded, "OF_WARNING: ofSoundTrack: speed 1e+09 is faster than OpenAL plays, using 255\n");
+    EXPECT_EQ(track.getSpeed(), 255.0f);
 }
 
 TEST_F(TrackTest, ClosingTheSystemClosesTheTrack) {
