@@ -16,9 +16,11 @@ public:
 
     // Loads fileName (through ofToDataPath), unloading what was loaded.
     // stream = false decodes the whole file into memory; stream = true
-    // decodes while playing, in a bounded amount of memory. False, with one
-    // warning line naming the file, when it can't be played; the player
-    // then stays unloaded and every call on it does nothing.
+    // decodes while playing, in a bounded amount of memory. The file is read
+    // and decoded while everything else (this player's old sound too) plays
+    // on without a gap. False, with one warning line naming the file, when
+    // it can't be played; the player then stays unloaded and every call on
+    // it does nothing.
     bool loadSound(std::string fileName, bool stream = false);
     // Stops and forgets the sound.
     void unloadSound();
