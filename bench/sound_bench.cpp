@@ -188,7 +188,7 @@ int streamBuffers = 0;
 
 void setUpStream(toneApp& app) {
     if (streamBuffer > 0 || streamBuffers > 0)
-        ofSoundStreamSetup(2, 0, &app, rate, streamBuffer > 0 ? streamBuffer : 256, streamBuffers > 0 ? streamBuffers : 4);
+        ofSoundStreamSetup(2, 0, &app, rate, streamBuffer > 0 ? streamBuffer : 256, streamBuffers > 0 ? streamBuffers : 8);
     else
         ofSoundStreamSetup(2, 0, &app);
 }

@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr int defaultBlockFrames = 256;  // the mix's own blocks when no stream sets them
-constexpr int defaultBlocksAhead = 4;
-
 class Stream : public ofSoundSystem::Client {
 public:
     ofBaseApp* app = nullptr;
@@ -73,7 +70,7 @@ public:
         closeCapture();
         setUp = running = false;
         app = nullptr;
-        ofSoundSystem::setBlocks(defaultBlockFrames, defaultBlocksAhead);
+        ofSoundSystem::setBlocks(ofSoundSystem::defaultBlockFrames, ofSoundSystem::defaultBlocksAhead);
         std::lock_guard<std::mutex> guard(readyLock);
         ready.clear();
     }

@@ -16,9 +16,14 @@ class ofBaseApp;
 // buffers ahead of what is heard; with nInputChannels > 0, audioReceived
 // gets as much captured input, or, without a capture device, a warning line
 // says it won't. app may be null: the events are still notified. Closes a
-// stream that was set up first.
+// stream that was set up first; called from a hook, it applies from the
+// next block and the buffer being filled is dropped.
+// bufferSize x nBuffers is how far the mix is rendered ahead of what is
+// heard: fewer buffers answer sooner, more ride out a busy machine (the
+// defaults held without a dropout on a loaded two-core machine; 4 buffers
+// of 256 did not there without real-time scheduling).
 void ofSoundStreamSetup(int nOutputChannels, int nInputChannels, ofBaseApp* app, int sampleRate = 44100,
-                        int bufferSize = 256, int nBuffers = 4);
+                        int bufferSize = 256, int nBuffers = 8);
 
 // Calls the hooks again after ofSoundStreamStop.
 void ofSoundStreamStart();

@@ -49,8 +49,8 @@ std::atomic<long long> rendered{0};          // mix frames rendered since the sy
 std::vector<float> history;                  // ring of the rendered mix, averaged to mono
 std::vector<float> blockBuffer;              // one rendered block, interleaved stereo
 float master = 1.0f;                         // master volume, kept while closed
-std::atomic<int> blockFrames{256};           // frames rendered at a time
-std::atomic<int> blocksAhead{4};             // blocks kept waiting in the output
+std::atomic<int> blockFrames{ofSoundSystem::defaultBlockFrames};  // frames rendered at a time
+std::atomic<int> blocksAhead{ofSoundSystem::defaultBlocksAhead};  // blocks kept waiting in the output
 std::atomic<int> underrunCount{0};           // times the output ran dry
 
 std::thread renderThread;                    // renders and plays the mix

@@ -66,7 +66,11 @@ double heardFrame();
 // Times the output ran dry since the system opened.
 int underruns();
 
-// The block size and how many blocks are kept ahead of the output.
+// The block size and how many blocks are kept ahead of the output (besides
+// two of the device's periods). The defaults, also the sound stream's, hold
+// without dropouts on a busy two-core machine: 8 blocks of 256 frames.
+constexpr int defaultBlockFrames = 256;
+constexpr int defaultBlocksAhead = 8;
 void setBlocks(int blockFrames, int blocksAhead);
 
 // Copies the mono mix (the two sides averaged) of the nFrames ending at the

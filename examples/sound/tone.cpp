@@ -20,7 +20,7 @@ public:
         ofSetFrameRate(30);
         ofBackground(16, 20, 28);
         wave.assign(256, 0.0f);
-        ofSoundStreamSetup(2, 0, this, rate, 256, 4);
+        ofSoundStreamSetup(2, 0, this, rate);  // 8 buffers of 256 frames ahead, the defaults
     }
 
     void mouseMoved(int x, int y) override {

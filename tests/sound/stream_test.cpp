@@ -49,6 +49,10 @@ struct EventWatcher {
     }
 };
 
+// Frames of the mix rendered ahead with the stream's default buffers, and
+// a block more: what is still heard after the hooks stop being called.
+constexpr int defaultLatency = 256 * 8 + 256;
+
 class StreamTest : public LoopbackTest {
 protected:
     void TearDown() override {
@@ -123,9 +127,9 @@ TEST_F(StreamTest, StopAndCloseEndTheCalls) {
     const Mix stopped = render(rate / 10);
     EXPECT_EQ(app.calls, calls);
     // What was already given plays out, then silence.
-    EXPECT_LT(stopped.rms(0, 1024 + 256), 1e-6);
+    EXPECT_LT(stopped.rms(0, defaultLatency), 1e-6);
     ofSoundStreamStart();
-    EXPECT_GT(render(rate / 10).rms(0, 1024 + 256), 0.3);
+    EXPECT_GT(render(rate / 10).rms(0, defaultLatency), 0.3);
     EXPECT_GT(app.calls, calls);
     ofSoundStreamClose();
     const int closedCalls = app.calls;
@@ -182,7 +186,7 @@ TEST_F(StreamTest, NoCaptureDeviceIsSaidOnce) {
     ToneApp app;
     const std::string out = glintTest::capturedStdout([&] { ofSoundStreamSetup(2, 1, &app); });
     EXPECT_EQ(out, "OF_WARNING: ofSoundStreamSetup: no capture device, audioReceived will not be called\n");
-    EXPECT_GT(render(rate / 10).rms(0, 1024), 0.3);
+    EXPECT_GT(render(rate / 10).rms(0, defaultLatency), 0.3);
 }
 
 TEST_F(StreamTest, RefusesWhatItCannotStream) {
@@ -192,7 +196,7 @@ TEST_F(StreamTest, RefusesWhatItCannotStream) {
         ofSoundStreamSetup(2, 0, &app, 44100, 4, 4);
     });
     EXPECT_EQ(out,
-              "OF_WARNING: ofSoundStreamSetup: can't stream 0 output and 0 input channels at 44100 Hz in 4 buffers of 256\n"
+              "OF_WARNING: ofSoundStreamSetup: can't stream 0 output and 0 input channels at 44100 Hz in 8 buffers of 256\n"
               "OF_WARNING: ofSoundStreamSetup: can't stream 2 output and 0 input channels at 44100 Hz in 4 buffers of 4\n");
     render(rate / 10);
     EXPECT_EQ(app.calls, 0);
