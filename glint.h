@@ -21,9 +21,11 @@
 #include "graphics/ofBaseTypes.h"
 #include "graphics/ofBitmapFont.h"
 #include "graphics/ofBitmapStringLayer.h"
+#include "graphics/ofFbo.h"
 #include "graphics/ofPictureLayer.h"
 #include "graphics/ofGraphics.h"
 #include "graphics/ofImage.h"
+#include "graphics/ofShader.h"
 #include "graphics/ofTexture.h"
 
 #include "sound/ofSoundPlayer.h"
