@@ -264,6 +264,18 @@ TEST_F(FboTest, EndPutsBackFramebufferViewportMatricesAndMode) {
     // A second end() and an end() without begin() change nothing.
     fbo.end();
     EXPECT_EQ(DrawState::now().matrixMode, GL_MODELVIEW);
+
+    // Allocating or destroying a canvas still being drawn into ends it first.
+    const DrawState outside = DrawState::now();
+    fbo.begin();
+    ASSERT_TRUE(fbo.allocate(32, 32));
+    EXPECT_TRUE(DrawState::now() == outside);
+    {
+        ofFbo dropped;
+        ASSERT_TRUE(dropped.allocate(16, 16));
+        dropped.begin();
+    }
+    EXPECT_TRUE(DrawState::now() == outside);
 }
 
 TEST_F(FboTest, AllocatingAgainResizes) {
