@@ -167,22 +167,23 @@ TEST_F(FakeClock, PacingAndFrameTimesGoOnAcrossAResetOfTheElapsedTime) {
     // update, between the idle pass and the display pass. Readings set from
     // outside move with the reset too.
     for (bool secondsFromOutside : {false, true}) {
+        const std::uint64_t start = fakeMicros;
         ofGlutState.frameCount = 60;
         ofGlutState.frameRateLimited = true;
         ofGlutState.millisPerFrame = 33;
-        fakeMicros = 2000 * ms;
+        fakeMicros = start + 2000 * ms;
         ofMeasureFrame();
-        if (secondsFromOutside) ofGlutState.previousFrameSeconds = 1.99f;
-        fakeMicros = 2010 * ms;
+        if (secondsFromOutside) ofGlutState.previousFrameSeconds -= 0.01f;
+        fakeMicros = start + 2010 * ms;
         ofPaceFrame();
-        fakeMicros = 2012 * ms;
+        fakeMicros = start + 2012 * ms;
         ofResetElapsedTimeCounter();
-        fakeMicros = 2033 * ms;
+        fakeMicros = start + 2033 * ms;
         ofMeasureFrame();
         EXPECT_NEAR(ofGlutState.lastFrameTime, secondsFromOutside ? 0.043 : 0.033, 1e-6);
-        fakeMicros = 2040 * ms;
+        fakeMicros = start + 2040 * ms;
         EXPECT_EQ(ofPaceFrame(), 3) << "the pacing sleeps what is left of the period";
-        fakeMicros = 2066 * ms;
+        fakeMicros = start + 2066 * ms;
         ofMeasureFrame();
         EXPECT_NEAR(ofGlutState.lastFrameTime, 0.033, 1e-6);
         EXPECT_EQ(ofGlutState.previousFrameSeconds, ofGetElapsedTimef());
