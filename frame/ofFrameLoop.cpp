@@ -72,6 +72,9 @@ void ofMeasureFrame() {
 void ofGlutIdle() {
     ofAppGlutWindowState& s = ofGlutState;
     ofPaceFrame();
+    // A stop signal or a window destroyed from outside ends the program
+    // here, between frames, through the orderly exit.
+    ofPlatformExitIfStopped();
     ofSoundUpdate();
     if (s.currentApp) s.currentApp->update();
     ofEvents.update.notify(nullptr, updateArgs);
