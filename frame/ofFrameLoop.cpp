@@ -85,6 +85,9 @@ void ofShiftFrameClock(std::uint64_t micros) {
 void ofGlutIdle() {
     ofAppGlutWindowState& s = ofGlutState;
     ofPaceFrame();
+    // A stop signal or a window destroyed from outside ends the program
+    // here, between frames, through the orderly exit.
+    ofPlatformExitIfStopped();
     ofSoundUpdate();
     if (s.currentApp) s.currentApp->update();
     ofEvents.update.notify(nullptr, updateArgs);
