@@ -5,7 +5,7 @@ GLINT_BUILD_PACKAGES="cmake g++ make pkg-config freeglut3-dev libglu1-mesa-dev l
   libfreeimage-dev libpoco-dev libepoxy-dev libglm-dev libopenal-dev libsndfile1-dev libmpg123-dev libkissfft-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev"
 GLINT_DISPLAY_PACKAGES="xvfb xauth x11-utils"
-GLINT_TEST_PACKAGES="libgtest-dev libgmock-dev libx11-dev libxtst-dev libxres-dev"
+GLINT_TEST_PACKAGES="libgtest-dev libgmock-dev libx11-dev libxtst-dev libxres-dev ffmpeg"
 GLINT_BENCH_PACKAGES="libsdl2-dev mesa-utils"
 GLINT_SANITIZE_PACKAGES="clang libclang-rt-14-dev"
 
