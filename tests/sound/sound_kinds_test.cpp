@@ -204,8 +204,12 @@ TEST_P(SoundKindTest, LoadsMeasuresAndPlaysToTheEnd) {
         testing::internal::CaptureStderr();
         bool loaded = false;
         const std::string out = glintTest::capturedStdout([&] { loaded = player.loadSound(path, stream); });
-        ASSERT_TRUE(loaded) << out;
+        EXPECT_TRUE(loaded) << out;
         EXPECT_EQ(out, "");
+        if (!loaded) {
+            testing::internal::GetCapturedStderr();
+            continue;
+        }
 
         // Half-way, by the length the player found.
         player.play();
