@@ -67,7 +67,8 @@ Library firstLibrary(const std::string& path, int fd, const unsigned char* head,
 }
 
 // libsndfile reads these WAV encodings but misreads their length or can't
-// seek in them.
+// seek in them. (Files wider than played here go to FFmpeg too, which folds
+// them to stereo.)
 bool sndfileMisreads(int format) {
     const int encoding = format & SF_FORMAT_SUBMASK;
     return encoding == SF_FORMAT_GSM610 || encoding == SF_FORMAT_MPEG_LAYER_I || encoding == SF_FORMAT_MPEG_LAYER_II ||
@@ -223,7 +224,7 @@ ofSoundDecoder::Outcome ofSoundDecoder::openSndfile() {
     }
     sndfile = sf_open_fd(copy, SFM_READ, &info, SF_TRUE);  // libsndfile closes the copy, also on failure
     if (!sndfile) return Outcome::tryNext;
-    if (sndfileMisreads(info.format)) {
+    if (sndfileMisreads(info.format) || info.channels > maxChannels) {
         sf_close(sndfile);
         sndfile = nullptr;
         return Outcome::tryNext;

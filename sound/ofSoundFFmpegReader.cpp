@@ -142,7 +142,7 @@ bool ofSoundFFmpegReader::openFile(std::string& reason) {
         return false;
     }
     if (stream < 0 || !decoder) {
-        reason = "not a sound file";
+        reason = stream == AVERROR_STREAM_NOT_FOUND ? "no sound in it" : "not a sound file";
         return false;
     }
     // Only the sound's packets are read.

@@ -1,8 +1,9 @@
 // Sound files as other programs write them, made here with the ffmpeg
 // command: MP3 without an exact length header, at low rates, MPEG layer II,
 // WAV holding GSM 6.10 or MP3, FLAC of unknown length, behind an ID3v2 tag,
-// inside Ogg, after junk or starting at a frame header, and a 12-bit FLAC
-// (which ffmpeg can't write: written here). Each loads in memory
+// inside Ogg, after junk or starting at a frame header, a 12-bit FLAC (which
+// ffmpeg can't write: written here), and a WAV of 16 channels (folded to
+// stereo). Each loads in memory
 // and streamed, says nothing on standard error, reports its length within
 // 1 % (or 10 ms) of what ffmpeg decodes of it, and plays the tone to its end.
 #include "sound/ofSoundPlayer.h"
@@ -53,6 +54,9 @@ const Kind kinds[] = {
     {"FlacAfterJunk", "junk.flac", 44100, "-c:a flac", Edit::junk},
     {"FlacFromFrameHeader", "frames.flac", 22050, "-c:a flac", Edit::fromFrameHeader},
     {"Flac12Bit", "twelve.flac", 44100, nullptr},
+    {"WavOf16Channels", "wide.wav", 44100,
+     "-af 'pan=hexadecagonal|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0|c6=c0|c7=c0|c8=c0|c9=c0|c10=c0|c11=c0|c12=c0|"
+     "c13=c0|c14=c0|c15=c0' -c:a pcm_s16le"},
 };
 
 constexpr double toneSeconds = 2.0;
