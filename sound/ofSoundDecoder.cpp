@@ -52,13 +52,32 @@ bool mpegSync(const unsigned char* bytes) { return bytes[0] == 0xff && (bytes[1]
 
 enum class Library { mpeg, sndfile, ffmpeg };
 
+// The format tag of a WAV file's "fmt " chunk, or -1.
+int wavFormatTag(int fd, const unsigned char* head, std::size_t size) {
+    constexpr int maxChunks = 64;  // chunks looked through before "fmt "
+    if (size < 12 || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0) return -1;
+    long long at = 12;
+    for (int i = 0; i < maxChunks; ++i) {
+        unsigned char chunk[10];
+        if (pread(fd, chunk, sizeof chunk, at) != static_cast<ssize_t>(sizeof chunk)) return -1;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) return chunk[8] | chunk[9] << 8;
+        const long long length = chunk[4] | chunk[5] << 8 | chunk[6] << 16 | static_cast<long long>(chunk[7]) << 24;
+        at += 8 + length + (length & 1);
+    }
+    return -1;
+}
+
 // The library to try first: libmpg123 for a name that says MPEG audio or a
 // frame sync at the start or right after an ID3v2 tag; FFmpeg for anything
-// else behind such a tag (libsndfile reads FLAC there but can't seek in it);
-// libsndfile for the rest.
+// else behind such a tag (libsndfile reads FLAC there but can't seek in it)
+// and for WAV holding MPEG audio or GSM 6.10 (libsndfile misreads their
+// length, can't seek GSM, and its MPEG decoder writes notes on standard
+// error); libsndfile for the rest.
 Library firstLibrary(const std::string& path, int fd, const unsigned char* head, std::size_t size) {
     const std::string extension = lowerExtension(path);
     if (extension == "mp3" || extension == "mp2" || extension == "mp1" || extension == "mpga") return Library::mpeg;
+    const int wavFormat = wavFormatTag(fd, head, size);
+    if (wavFormat == 0x0031 || wavFormat == 0x0050 || wavFormat == 0x0055) return Library::ffmpeg;
     const long long tag = id3v2Length(head, size);
     if (tag == 0) return size >= 2 && mpegSync(head) ? Library::mpeg : Library::sndfile;
     unsigned char after[2] = {};
