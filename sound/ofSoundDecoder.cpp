@@ -24,6 +24,7 @@ constexpr int maxRate = 384000;
 constexpr int maxChannels = 8;
 constexpr int endProbeFrames = 1024;  // frames read at the end of a file to prove it is whole
 constexpr int measureChunkFrames = 4096;  // frames decoded at a time while counting a file's length
+constexpr off_t infoFrameSlack = 2 * 1152;  // an MP3 info frame may count two frames more than the file holds
 
 std::string lowerExtension(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -195,6 +196,7 @@ bool ofSoundDecoder::checkLength(long long knownFrames) {
     } else if (sndfile && (frameCount <= 0 || frameCount == SF_COUNT_MAX)) {
         // FLAC may leave its length unknown, and Ogg streams may not tell it.
         if (!measure()) {
+            if (!sndfile) return false;  // refused, the reason said
             frameCount = 0;
             reason = "no sound in it";
             return false;
@@ -289,8 +291,8 @@ ofSoundDecoder::Outcome ofSoundDecoder::openMpeg(bool scan) {
     rate = static_cast<int>(sampleRate);
     // Without a header that counts the frames, the length announced is a
     // guess from the first frame's size: the frames are counted instead.
-    // An encoder's info frame counts them exactly: fewer found means the
-    // file lost its tail.
+    // An encoder's info frame counts them exactly (some count themselves
+    // too): fewer found means the file lost its tail.
     const off_t announced = mpg123_length(mpeg);
     long padding = -1;
     mpg123_getstate(mpeg, MPG123_ENC_PADDING, &padding, nullptr);
@@ -299,7 +301,7 @@ ofSoundDecoder::Outcome ofSoundDecoder::openMpeg(bool scan) {
         return Outcome::refused;
     }
     const off_t length = mpg123_length(mpeg);
-    if (padding >= 0 && length < announced) {
+    if (padding >= 0 && length + infoFrameSlack < announced) {
         fail("truncated file");
         return Outcome::refused;
     }
