@@ -264,7 +264,7 @@ bool ofSoundFFmpegReader::decodeMore() {
             if (ok) return true;
             continue;
         }
-        if (received == AVERROR_EOF || (received != AVERROR(EAGAIN) && draining)) {
+        if (received == AVERROR_EOF || draining) {
             // What the resampler still holds (a rate conversion's tail), then the end.
             if (resampler && rate > 0) {
                 const int room = swr_get_out_samples(resampler, 0);
@@ -283,7 +283,6 @@ bool ofSoundFFmpegReader::decodeMore() {
             ended = true;
             break;
         }
-        if (draining) continue;
         if (av_read_frame(format, packet) < 0) {
             draining = true;
             avcodec_send_packet(codec, nullptr);
