@@ -7,7 +7,7 @@ GLINT_BUILD_PACKAGES="cmake g++ make pkg-config freeglut3-dev libglu1-mesa-dev l
 # Text: FreeType, fontconfig and the DejaVu fonts (the fonts the tests and examples use).
 GLINT_BUILD_PACKAGES="$GLINT_BUILD_PACKAGES libfreetype-dev libfontconfig-dev fonts-dejavu-core"
 GLINT_DISPLAY_PACKAGES="xvfb xauth x11-utils"
-GLINT_TEST_PACKAGES="libgtest-dev libgmock-dev libx11-dev libxtst-dev libxres-dev"
+GLINT_TEST_PACKAGES="libgtest-dev libgmock-dev libx11-dev libxtst-dev libxres-dev ffmpeg"
 GLINT_BENCH_PACKAGES="libsdl2-dev mesa-utils libsfml-dev"
 GLINT_SANITIZE_PACKAGES="clang libclang-rt-14-dev"
 
