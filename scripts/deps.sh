@@ -3,7 +3,7 @@
 
 GLINT_BUILD_PACKAGES="cmake g++ make pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri
   libfreeimage-dev libpoco-dev libepoxy-dev libglm-dev libopenal-dev libsndfile1-dev libmpg123-dev libkissfft-dev
-  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev"
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libassimp-dev"
 # Text: FreeType, fontconfig and the DejaVu fonts (the fonts the tests and examples use).
 GLINT_BUILD_PACKAGES="$GLINT_BUILD_PACKAGES libfreetype-dev libfontconfig-dev fonts-dejavu-core"
 GLINT_DISPLAY_PACKAGES="xvfb xauth x11-utils"
