@@ -9,6 +9,9 @@
 #include <memory>
 #include <string>
 
+struct ofMovieDecoder;
+struct ofMovieSound;
+
 // What happens at the end of a movie.
 enum {
     OF_LOOP_NONE = 1,        // stop on the last frame; the movie is done
@@ -108,8 +111,6 @@ protected:
     virtual double getClockSeconds();
 
 private:
-    struct Movie;
-    struct Sound;
     // The movie's clock in seconds: frozen while stopped or paused; the
     // sound track's clock while its sound plays, else the wall clock.
     double movieTime();
@@ -135,8 +136,8 @@ private:
     // Uploads the pixels into the texture when they changed.
     void refreshTexture();
 
-    std::unique_ptr<Movie> movie;  // the open movie; null when none
-    std::unique_ptr<Sound> sound;  // its sound and the track it plays on; null when silent
+    std::unique_ptr<ofMovieDecoder> movie;  // the open movie; null when none
+    std::unique_ptr<ofMovieSound> sound;    // its sound and the track it plays on; null when silent
     ofTexture texture;
     bool useTexture = true;
     bool textureStale = false;   // the pixels changed since the last upload
