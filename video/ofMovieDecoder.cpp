@@ -5,6 +5,10 @@
 
 #include "video/ofVideoSystem.h"
 
+extern "C" {
+#include <libavutil/display.h>
+}
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -17,18 +21,56 @@ constexpr int maxSide = 16384;           // larger pictures are refused, as imag
 constexpr double maxFrameRate = 1000.0;  // a rate above this is a broken header, not a movie
 constexpr int forwardDecodeLimit = 90;   // frames decoded forward at most, without a keyframe between
 constexpr int maxBadPackets = 256;       // packets the decoder may refuse in a row before the data count as ended
-constexpr int maxScannedPackets = 1 << 20;  // packets counted when a file announces no length
+constexpr int maxScannedPackets = 1 << 22;  // frames numbered at most (38 hours at 30 fps)
+constexpr double rateTolerance = 0.02;   // a stated rate this close to the timestamps' own is taken
 
-// Counts the video packets of a file that announces no length, then goes
-// back to the start.
-int countPackets(AVFormatContext* format, int stream, AVPacket* packet) {
-    int count = 0;
-    for (int i = 0; i < maxScannedPackets && av_read_frame(format, packet) >= 0; ++i) {
-        if (packet->stream_index == stream) ++count;
-        av_packet_unref(packet);
+// The orientation a stream's display matrix asks for, in quarter turns and
+// flips; a turn by another angle is shown upright.
+ofMovieOrientation orientationOf(const AVStream* stream) {
+    ofMovieOrientation o;
+    const int32_t* matrix =
+        reinterpret_cast<const int32_t*>(av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr));
+    if (matrix == nullptr) return o;
+    const double angle = av_display_rotation_get(matrix);
+    if (!std::isfinite(angle)) return o;
+    double theta = -std::round(angle);
+    theta -= 360.0 * std::floor(theta / 360.0 + 0.9 / 360.0);
+    if (std::fabs(theta - 90.0) < 1.0) {
+        o.transpose = true;
+        o.flipX = matrix[3] <= 0;
+    } else if (std::fabs(theta - 180.0) < 1.0) {
+        o.flipX = matrix[0] < 0;
+        o.flipY = matrix[4] < 0;
+    } else if (std::fabs(theta - 270.0) < 1.0) {
+        o.transpose = true;
+        o.flipX = matrix[3] < 0;
+        o.flipY = true;
+    } else if (std::fabs(theta) < 1.0) {
+        o.flipY = matrix[4] < 0;
     }
-    av_seek_frame(format, -1, 0, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_BYTE);
-    return count;
+    return o;
+}
+
+// The frame rate: the stated average or base rate nearest to what the
+// timestamps measure, when one is close (a file that stores millisecond
+// timestamps measures 29.99 for 30000/1001); else the measured rate itself;
+// with fewer than two frames, the stated rate.
+double chooseRate(const AVStream* stream, const std::vector<int64_t>& times) {
+    const double average = ofMovieSeconds(stream->avg_frame_rate);
+    const double base = ofMovieSeconds(stream->r_frame_rate);
+    const double span = times.size() >= 2 ? static_cast<double>(times.back() - times.front()) * ofMovieSeconds(stream->time_base) : 0.0;
+    if (!(span > 0.0)) return average > 0.0 && average <= maxFrameRate ? average : base;
+    const double measured = static_cast<double>(times.size() - 1) / span;
+    double rate = measured;
+    double nearest = rateTolerance;
+    for (double stated : {average, base}) {
+        const double off = std::fabs(stated - measured) / measured;
+        if (stated > 0.0 && off < nearest) {
+            nearest = off;
+            rate = stated;
+        }
+    }
+    return rate;
 }
 
 }  // namespace
@@ -57,7 +99,7 @@ int ofMovieOpenStream(const std::string& path, AVMediaType type, AVFormatContext
 // tells it that the data have ended (draining is then set). False once the
 // decoder has refused more than maxBadPackets packets in a row.
 bool ofMovieFeedDecoder(AVFormatContext* format, AVCodecContext* codec, AVPacket* packet, int stream, bool& draining,
-                 int& badPackets) {
+                        int& badPackets) {
     if (av_read_frame(format, packet) < 0) {
         draining = true;
         avcodec_send_packet(codec, nullptr);
@@ -105,14 +147,22 @@ ofMovieDecoder::~ofMovieDecoder() {
     avformat_close_input(&format);
 }
 
-// The index of a decoded frame from its timestamp; the next index when it has none.
+// The index of a decoded frame from its timestamp: its place among the
+// frames' timestamps (the nearest one where it matches none, the next of
+// several that share it); the next index when it has none.
 int ofMovieDecoder::indexOf(const AVFrame* frame) const {
     const int64_t pts = frame->best_effort_timestamp;
-    if (pts == AV_NOPTS_VALUE) return decodedIndex + 1;
-    const double seconds = static_cast<double>(pts - firstPts) * ofMovieSeconds(timeBase);
-    const double index = std::floor(seconds * frameRate + 0.5);
-    if (index < 0) return 0;
-    return index > INT_MAX / 2 ? INT_MAX / 2 : static_cast<int>(index);
+    if (pts == AV_NOPTS_VALUE || frameTimes.empty()) return decodedIndex + 1;
+    const auto begin = frameTimes.begin();
+    const auto at = std::lower_bound(begin, frameTimes.end(), pts);
+    const int low = static_cast<int>(at - begin);
+    if (at != frameTimes.end() && *at == pts) {
+        const int high = static_cast<int>(std::upper_bound(at, frameTimes.end(), pts) - begin);
+        return decodedIndex + 1 >= low && decodedIndex + 1 < high ? decodedIndex + 1 : low;
+    }
+    if (low == 0) return 0;
+    if (low == static_cast<int>(frameTimes.size())) return low - 1;
+    return pts - frameTimes[low - 1] <= frameTimes[low] - pts ? low - 1 : low;
 }
 
 // Decodes the next frame into decoded; false when the data have ended
@@ -146,15 +196,15 @@ bool ofMovieDecoder::decodeNext() {
 }
 
 // Moves the demuxer to the keyframe at or before frame n (to the start
-// of the file when from the start) and empties the decoder.
+// of the file when from the start) and empties the decoder. A file that
+// can be sent nowhere is opened again from its start.
 void ofMovieDecoder::seekBefore(int n, bool fromStart) {
-    const int64_t target = ptsOf(n);
-    if (av_seek_frame(format, stream, fromStart ? (format->streams[stream]->start_time != AV_NOPTS_VALUE
-                                                         ? format->streams[stream]->start_time
-                                                         : 0)
-                                                : target,
-                      AVSEEK_FLAG_BACKWARD) < 0) {
-        av_seek_frame(format, -1, 0, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_BYTE);
+    AVStream* st = format->streams[stream];
+    const int64_t target = fromStart ? (st->start_time != AV_NOPTS_VALUE ? std::min(st->start_time, ptsOf(0)) : 0)
+                                     : ptsOf(n);
+    if (av_seek_frame(format, stream, target, AVSEEK_FLAG_BACKWARD) < 0 &&
+        av_seek_frame(format, -1, 0, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_BYTE) < 0) {
+        reopen();
     }
     avcodec_flush_buffers(codec);
     decodedIndex = -1;
@@ -162,9 +212,47 @@ void ofMovieDecoder::seekBefore(int n, bool fromStart) {
     dataEnded = false;
 }
 
+// Opens the file again, positioned at its start, the decoder kept.
+void ofMovieDecoder::reopen() {
+    AVFormatContext* fresh = nullptr;
+    if (avformat_open_input(&fresh, path.c_str(), nullptr, nullptr) < 0) return;
+    if (avformat_find_stream_info(fresh, nullptr) < 0 || static_cast<int>(fresh->nb_streams) <= stream ||
+        fresh->streams[stream]->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) {
+        avformat_close_input(&fresh);
+        return;
+    }
+    avformat_close_input(&format);
+    format = fresh;
+    onlyThePicture();
+}
+
+// Has the demuxer skip every stream but the picture's.
+void ofMovieDecoder::onlyThePicture() {
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        if (static_cast<int>(i) != stream) format->streams[i]->discard = AVDISCARD_ALL;
+    }
+}
+
+// Reads every packet of the picture from the start: the timestamps of the
+// frames it holds, in order of presentation. Packets the decoder makes no
+// frame of (empty ones, those an edit list drops) are left out.
+void ofMovieDecoder::scanFrames() {
+    frameTimes.clear();
+    while (static_cast<int>(frameTimes.size()) < maxScannedPackets && av_read_frame(format, packet) >= 0) {
+        if (packet->stream_index == stream && packet->size > 0 && !(packet->flags & AV_PKT_FLAG_DISCARD)) {
+            int64_t ts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+            if (ts == AV_NOPTS_VALUE) ts = frameTimes.empty() ? 0 : frameTimes.back() + 1;
+            frameTimes.push_back(ts);
+        }
+        av_packet_unref(packet);
+    }
+    std::sort(frameTimes.begin(), frameTimes.end());
+}
+
 // Timestamp of frame n in the stream's time base.
 int64_t ofMovieDecoder::ptsOf(int n) const {
-    return firstPts + static_cast<int64_t>(std::llround(n / frameRate / ofMovieSeconds(timeBase)));
+    if (frameTimes.empty()) return 0;
+    return frameTimes[static_cast<size_t>(std::clamp(n, 0, static_cast<int>(frameTimes.size()) - 1))];
 }
 
 // Whether the file's index shows a keyframe after the decoded frame and
@@ -199,15 +287,35 @@ void ofMovieDecoder::decodeTo(int n) {
     }
 }
 
-// Converts the decoded frame into the RGB pixels; false when it can't be.
+// Converts the decoded frame into the RGB pixels, turned as the display
+// matrix asks; false when it can't be.
 bool ofMovieDecoder::convertDecoded() {
     if (decoded->data[0] == nullptr) return false;
+    const bool turned = orientation.transpose || orientation.flipX || orientation.flipY;
+    const int codedWidth = orientation.transpose ? height : width;
+    const int codedHeight = orientation.transpose ? width : height;
+    unsigned char* target = turned ? upright.data() : pixels.data();
     if (!converter.convertPlanes(decoded->data, decoded->linesize, decoded->width, decoded->height, decoded->format,
-                                 pixels.data(), width, height, OF_PIXELS_RGB)) {
+                                 target, codedWidth, codedHeight, OF_PIXELS_RGB)) {
         return false;
     }
-    // A frame stamped past the end (a gap in a damaged file's timestamps)
-    // counts as the last frame, so the frame shown stays in the movie.
+    if (turned) {
+        for (int y = 0; y < height; ++y) {
+            const int v = orientation.flipY ? height - 1 - y : y;
+            for (int x = 0; x < width; ++x) {
+                const int u = orientation.flipX ? width - 1 - x : x;
+                const int column = orientation.transpose ? v : u;
+                const int row = orientation.transpose ? u : v;
+                const unsigned char* from = &upright[(static_cast<size_t>(row) * codedWidth + column) * 3];
+                unsigned char* to = &pixels[(static_cast<size_t>(y) * width + x) * 3];
+                to[0] = from[0];
+                to[1] = from[1];
+                to[2] = from[2];
+            }
+        }
+    }
+    // A frame stamped past the end counts as the last frame, so the frame
+    // shown stays in the movie.
     shownIndex = std::min(decodedIndex, totalFrames - 1);
     return true;
 }
@@ -234,25 +342,14 @@ std::unique_ptr<ofMovieDecoder> ofMovieDecoder::open(const std::string& path, st
         reason = "unusable picture size " + std::to_string(parameters->width) + " x " + std::to_string(parameters->height);
         return nullptr;
     }
-    // The average rate, unless it is FFmpeg's guess from rounded timestamps
-    // (an MKV that stores no rate: 1000/33 for 30 fps); the base rate it
-    // derives from the timestamps is then the exact one.
-    const double average = ofMovieSeconds(stream->avg_frame_rate);
-    const double base = ofMovieSeconds(stream->r_frame_rate);
-    double rate = average > 0.0 ? average : base;
-    if (average > 0.0 && base > 0.0 && std::fabs(average - base) < 0.02 * base) rate = base;
-    if (!(rate > 0.0) || rate > maxFrameRate || !std::isfinite(rate)) {
-        reason = "no usable frame rate";
-        return nullptr;
-    }
-    movie->frameRate = rate;
     movie->timeBase = stream->time_base;
     if (movie->timeBase.num <= 0 || movie->timeBase.den <= 0) {
         reason = "no usable time base";
         return nullptr;
     }
-    movie->width = parameters->width;
-    movie->height = parameters->height;
+    movie->orientation = orientationOf(stream);
+    movie->width = movie->orientation.transpose ? parameters->height : parameters->width;
+    movie->height = movie->orientation.transpose ? parameters->width : parameters->height;
 
     movie->codec = ofMovieOpenDecoder(decoder, parameters, reason, static_cast<int64_t>(maxSide) * maxSide);
     if (movie->codec == nullptr) return nullptr;
@@ -264,34 +361,47 @@ std::unique_ptr<ofMovieDecoder> ofMovieDecoder::open(const std::string& path, st
         return nullptr;
     }
 
-    // Length: the stream's own, else the file's; the count the file stores,
-    // else the estimate from length and rate, else the packets counted.
-    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
-        movie->duration = static_cast<double>(stream->duration) * ofMovieSeconds(stream->time_base);
-    } else if (movie->format->duration != AV_NOPTS_VALUE && movie->format->duration > 0) {
-        movie->duration = static_cast<double>(movie->format->duration) / AV_TIME_BASE;
-    }
-    if (stream->nb_frames > 0 && stream->nb_frames < INT_MAX / 2) {
-        movie->totalFrames = static_cast<int>(stream->nb_frames);
-    } else if (movie->duration > 0.0 && movie->duration * rate < INT_MAX / 2) {
-        movie->totalFrames = static_cast<int>(std::llround(movie->duration * rate));
-    } else {
-        movie->totalFrames = countPackets(movie->format, movie->stream, movie->packet);
-    }
-    if (movie->totalFrames < 1) movie->totalFrames = 1;
-    if (!(movie->duration > 0.0)) movie->duration = movie->totalFrames / rate;
-
-    // Frame 0 is the first frame the decoder gives; its timestamp is the origin.
-    movie->firstPts = 0;
-    movie->decodedIndex = -1;
-    if (!movie->decodeNext()) {
+    // The frames are numbered by a scan of the whole stream: headers miss
+    // frames, count ones that decode to nothing or estimate from a length,
+    // and millisecond timestamps say little of the rate.
+    movie->onlyThePicture();
+    movie->scanFrames();
+    if (movie->frameTimes.empty()) {
         reason = "no frame could be decoded";
         return nullptr;
     }
-    const int64_t pts = movie->decoded->best_effort_timestamp;
-    movie->firstPts = pts != AV_NOPTS_VALUE ? pts : 0;
-    movie->decodedIndex = 0;
+    const double rate = chooseRate(stream, movie->frameTimes);
+    if (!(rate > 0.0) || rate > maxFrameRate || !std::isfinite(rate)) {
+        reason = "no usable frame rate";
+        return nullptr;
+    }
+    movie->frameRate = rate;
+    movie->totalFrames = static_cast<int>(movie->frameTimes.size());
+
+    // Frame 0 is the first frame the decoder gives: frames it drops at the
+    // start (a stream cut before its first keyframe) are not counted.
+    movie->seekBefore(0, true);
+    if (!movie->decodeNext()) {
+        movie->reopen();
+        avcodec_flush_buffers(movie->codec);
+        movie->draining = false;
+        movie->dataEnded = false;
+        if (!movie->decodeNext()) {
+            reason = "no frame could be decoded";
+            return nullptr;
+        }
+    }
+    if (movie->decodedIndex > 0) {
+        movie->frameTimes.erase(movie->frameTimes.begin(), movie->frameTimes.begin() + movie->decodedIndex);
+        movie->totalFrames = static_cast<int>(movie->frameTimes.size());
+        movie->decodedIndex = 0;
+    }
+    movie->firstPts = movie->frameTimes.front();
+    movie->duration = movie->totalFrames / movie->frameRate;
     movie->pixels.assign(static_cast<size_t>(movie->width) * movie->height * 3, 0);
+    if (movie->orientation.transpose || movie->orientation.flipX || movie->orientation.flipY) {
+        movie->upright.assign(movie->pixels.size(), 0);
+    }
     if (!movie->convertDecoded()) {
         reason = "its frames can't be converted to RGB";
         return nullptr;

@@ -36,6 +36,14 @@ bool ofMovieFeedDecoder(AVFormatContext* format, AVCodecContext* codec, AVPacket
 AVCodecContext* ofMovieOpenDecoder(const AVCodec* decoder, const AVCodecParameters* parameters, std::string& reason,
                                    int64_t maxPixels = 0);
 
+// How the display matrix turns the picture: transposed (columns become
+// rows), then mirrored across or down.
+struct ofMovieOrientation {
+    bool transpose = false;
+    bool flipX = false;
+    bool flipY = false;
+};
+
 // Everything FFmpeg holds for one open movie, and where decoding stands.
 struct ofMovieDecoder {
     std::string path;
@@ -47,10 +55,12 @@ struct ofMovieDecoder {
     int stream = -1;
     AVRational timeBase{1, 1};
     int64_t firstPts = 0;         // timestamp of frame 0
+    std::vector<int64_t> frameTimes;  // timestamp of every frame, in order of presentation
+    ofMovieOrientation orientation;   // what the display matrix asks for
     double frameRate = 0.0;
     double duration = 0.0;
     int totalFrames = 0;
-    int width = 0;
+    int width = 0;                // the picture as shown, turned
     int height = 0;
 
     int decodedIndex = -1;        // index of the frame in decoded; -1 after a seek
@@ -58,13 +68,14 @@ struct ofMovieDecoder {
     bool dataEnded = false;       // nothing more comes out of the decoder
     int shownIndex = -1;          // index of the frame in pixels
     std::vector<unsigned char> pixels;
+    std::vector<unsigned char> upright;  // the frame as coded, before it is turned
     ofPixelConverter converter;
 
     static std::unique_ptr<ofMovieDecoder> open(const std::string& path, std::string& reason);
 
     ~ofMovieDecoder();
 
-    // The index of a decoded frame from its timestamp; the next index when it has none.
+    // The index of a decoded frame: its timestamp's place among the frames'.
     int indexOf(const AVFrame* frame) const;
 
     // Decodes the next frame into decoded; false when the data have ended
@@ -74,6 +85,16 @@ struct ofMovieDecoder {
     // Moves the demuxer to the keyframe at or before frame n (to the start
     // of the file when from the start) and empties the decoder.
     void seekBefore(int n, bool fromStart);
+
+    // Opens the file again, positioned at its start, the decoder kept.
+    void reopen();
+
+    // Has the demuxer skip every stream but the picture's.
+    void onlyThePicture();
+
+    // Reads every packet of the picture: the timestamps of the frames it
+    // holds, in order of presentation, into frameTimes.
+    void scanFrames();
 
     // Timestamp of frame n in the stream's time base.
     int64_t ptsOf(int n) const;

@@ -85,8 +85,11 @@ double ofVideoPlayer::getClockSeconds() {
 double ofVideoPlayer::movieTime() {
     if (!playing || paused) return timeAtStart;
     if (sound && sound->clocking) {
-        // A track closed under the movie keeps its last reading until update hands over.
-        if (sound->track.isSetup()) sound->heard = sound->track.getPlayedSeconds();
+        // A track closed under the movie keeps its last reading until update
+        // hands over. A device's clock is estimated between the blocks it
+        // takes and corrected at each: the picture never follows it back
+        // (seeks set the reading anew).
+        if (sound->track.isSetup()) sound->heard = std::max(sound->heard, sound->track.getPlayedSeconds());
         return sound->heard;
     }
     return timeAtStart + (getClockSeconds() - clockStart) * speed;
@@ -140,7 +143,7 @@ void ofVideoPlayer::soundUpdate() {
     }
     if (sound->clocking && sound->finished && sound->track.getQueuedFrames() == 0) {
         // Everything queued was heard: the wall clock takes over from there.
-        restartClock(sound->track.getPlayedSeconds());
+        restartClock(std::max(sound->heard, sound->track.getPlayedSeconds()));
         sound->clocking = false;
     }
     if (!sound->clocking && loopState == OF_LOOP_PALINDROME && movie->totalFrames >= 2) {
@@ -330,7 +333,15 @@ void ofVideoPlayer::setPosition(float pct) {
     if (!movie) return;
     if (!(pct > 0.0f)) pct = 0.0f;
     if (pct > 1.0f) pct = 1.0f;
-    setFrame(static_cast<int>(std::floor(static_cast<double>(pct) * movie->totalFrames + 1e-4)));
+    // A position read from getPosition names its frame exactly, however
+    // long the movie (a float carries only about seven digits).
+    const double total = movie->totalFrames;
+    const double nearest = std::round(static_cast<double>(pct) * total);
+    if (static_cast<float>(nearest) / static_cast<float>(total) == pct) {
+        setFrame(static_cast<int>(nearest));
+    } else {
+        setFrame(static_cast<int>(std::floor(static_cast<double>(pct) * total + 1e-4)));
+    }
 }
 
 int ofVideoPlayer::getCurrentFrame() const { return movie && movie->shownIndex > 0 ? movie->shownIndex : 0; }

@@ -62,6 +62,9 @@ public:
     // Keeps (true, the default) or drops the texture; without one the player needs no GL.
     void setUseTexture(bool useTexture) override;
 
+    // The picture is turned and mirrored as the file's display matrix asks
+    // (a phone movie shot upright plays upright): the sizes, the pixels and
+    // what draw shows are those of the turned picture.
     void draw(float x, float y) override;
     void draw(float x, float y, float w, float h) override;
     float getWidth() override;
@@ -70,13 +73,15 @@ public:
     void setAnchorPoint(float x, float y) override;
     void resetAnchor() override;
 
-    // Length in seconds; 0 without a movie.
+    // Length in seconds: the frames at the frame rate; 0 without a movie.
     float getDuration() const;
-    // Frames per second; 0 without a movie.
+    // Frames per second: the rate the file states where its timestamps
+    // bear it out, else the rate they measure; 0 without a movie.
     float getFrameRate() const;
-    // Frames in the movie: the count the file stores, or the estimate from
-    // its duration and rate where it stores none (WebM); lowered to what is
-    // there when the data end early.
+    // Frames in the movie: those its picture holds, numbered in order of
+    // presentation by a scan of the file on loading (whatever its header
+    // says), so every one of them is reached by setFrame and shown in play;
+    // lowered to what is there when the data end early.
     int getTotalNumFrames() const;
 
     // The current frame as a fraction of the frames, 0 to 1.
