@@ -151,8 +151,8 @@ ofMovieDecoder::~ofMovieDecoder() {
 // frames' timestamps (the nearest one where it matches none, the next of
 // several that share it); the next index when it has none.
 int ofMovieDecoder::indexOf(const AVFrame* frame) const {
-    const int64_t pts = frame->best_effort_timestamp;
-    if (pts == AV_NOPTS_VALUE || frameTimes.empty()) return decodedIndex + 1;
+    if (frame->best_effort_timestamp == AV_NOPTS_VALUE || frameTimes.empty()) return decodedIndex + 1;
+    const int64_t pts = frame->best_effort_timestamp - timeShift;
     const auto begin = frameTimes.begin();
     const auto at = std::lower_bound(begin, frameTimes.end(), pts);
     const int low = static_cast<int>(at - begin);
@@ -204,8 +204,18 @@ void ofMovieDecoder::seekBefore(int n, bool fromStart) {
                                      : ptsOf(n);
     if (av_seek_frame(format, stream, target, AVSEEK_FLAG_BACKWARD) < 0 &&
         av_seek_frame(format, -1, 0, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_BYTE) < 0) {
-        reopen();
+        restart();
+        return;
     }
+    avcodec_flush_buffers(codec);
+    decodedIndex = -1;
+    draining = false;
+    dataEnded = false;
+}
+
+// Opens the file again at its start and empties the decoder.
+void ofMovieDecoder::restart() {
+    reopen();
     avcodec_flush_buffers(codec);
     decodedIndex = -1;
     draining = false;
@@ -238,9 +248,17 @@ void ofMovieDecoder::onlyThePicture() {
 // frame of (empty ones, those an edit list drops) are left out.
 void ofMovieDecoder::scanFrames() {
     frameTimes.clear();
+    guessedTimes = false;
+    // A packet without a presentation time (MPEG program streams give one
+    // to some only) shows as far after its decoding time as the last one
+    // that had both, as the decoder's own guess has it.
+    int64_t delay = 0;
     while (static_cast<int>(frameTimes.size()) < maxScannedPackets && av_read_frame(format, packet) >= 0) {
         if (packet->stream_index == stream && packet->size > 0 && !(packet->flags & AV_PKT_FLAG_DISCARD)) {
-            int64_t ts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+            int64_t ts = packet->pts;
+            if (ts != AV_NOPTS_VALUE && packet->dts != AV_NOPTS_VALUE) delay = packet->pts - packet->dts;
+            if (ts == AV_NOPTS_VALUE) guessedTimes = true;
+            if (ts == AV_NOPTS_VALUE && packet->dts != AV_NOPTS_VALUE) ts = packet->dts + delay;
             if (ts == AV_NOPTS_VALUE) ts = frameTimes.empty() ? 0 : frameTimes.back() + 1;
             frameTimes.push_back(ts);
         }
@@ -272,10 +290,14 @@ void ofMovieDecoder::decodeTo(int n) {
                          (n - decodedIndex <= 2 || (n - decodedIndex <= forwardDecodeLimit && !keyframeBetween(n)));
     if (!forward) {
         seekBefore(n, false);
-        // Landing past the frame (odd timestamps) means starting from the top.
+        // Landing past the frame (odd timestamps) means starting from the
+        // top; a demuxer that can't find its own start opens the file again.
         if (!decodeNext() || decodedIndex > n) {
             seekBefore(n, true);
-            if (!decodeNext()) return;
+            if (!decodeNext() || decodedIndex > n) {
+                restart();
+                if (!decodeNext()) return;
+            }
         }
     }
     while (decodedIndex < n) {
@@ -381,19 +403,22 @@ std::unique_ptr<ofMovieDecoder> ofMovieDecoder::open(const std::string& path, st
     // Frame 0 is the first frame the decoder gives: frames it drops at the
     // start (a stream cut before its first keyframe) are not counted.
     movie->seekBefore(0, true);
-    if (!movie->decodeNext()) {
-        movie->reopen();
-        avcodec_flush_buffers(movie->codec);
-        movie->draining = false;
-        movie->dataEnded = false;
+    if (!movie->decodeNext() || movie->decodedIndex > 0) {
+        movie->restart();
         if (!movie->decodeNext()) {
             reason = "no frame could be decoded";
             return nullptr;
         }
     }
     if (movie->decodedIndex > 0) {
-        movie->frameTimes.erase(movie->frameTimes.begin(), movie->frameTimes.begin() + movie->decodedIndex);
-        movie->totalFrames = static_cast<int>(movie->frameTimes.size());
+        if (movie->guessedTimes) {
+            // Timestamps the decoder guesses from decoding times come late
+            // by as many frames as it holds back: its first frame is frame 0.
+            movie->timeShift = movie->decoded->best_effort_timestamp - movie->frameTimes.front();
+        } else {
+            movie->frameTimes.erase(movie->frameTimes.begin(), movie->frameTimes.begin() + movie->decodedIndex);
+            movie->totalFrames = static_cast<int>(movie->frameTimes.size());
+        }
         movie->decodedIndex = 0;
     }
     movie->firstPts = movie->frameTimes.front();

@@ -56,6 +56,8 @@ struct ofMovieDecoder {
     AVRational timeBase{1, 1};
     int64_t firstPts = 0;         // timestamp of frame 0
     std::vector<int64_t> frameTimes;  // timestamp of every frame, in order of presentation
+    bool guessedTimes = false;    // some packets had no presentation time
+    int64_t timeShift = 0;        // how late the decoder's guessed timestamps come
     ofMovieOrientation orientation;   // what the display matrix asks for
     double frameRate = 0.0;
     double duration = 0.0;
@@ -88,6 +90,9 @@ struct ofMovieDecoder {
 
     // Opens the file again, positioned at its start, the decoder kept.
     void reopen();
+
+    // Opens the file again at its start and empties the decoder.
+    void restart();
 
     // Has the demuxer skip every stream but the picture's.
     void onlyThePicture();

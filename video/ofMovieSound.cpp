@@ -6,6 +6,7 @@
 #include "video/ofMovieDecoder.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <climits>
 
 namespace {

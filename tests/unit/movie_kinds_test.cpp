@@ -121,7 +121,8 @@ TEST_P(MovieKindTest, FramesAreThoseFfmpegDecodes) {
 }
 
 // Timestamps a few milliseconds off the frame grid, as a camera writes them.
-const std::vector<std::string> jitter = {"-i", "IN", "-vf", "setpts=(N/30+0.004*mod(N\\,3))/TB", "-fps_mode", "passthrough"};
+const std::vector<std::string> jitter = {"-i", "IN", "-vf", "setpts=(N/30+0.004*mod(N\\,3))/TB", "-fps_mode", "passthrough",
+                                         "-enc_time_base", "1:1000"};
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, MovieKindTest,
@@ -155,6 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                   48},
         MovieKind{"Vp8Webm", "vp8.webm", {{"-i", "IN", "-c:v", "libvpx", "-deadline", "realtime", "-b:v", "1M"}}, 64, 48},
         MovieKind{"TransportStream", "index.ts", {join({"-i", "IN"}, h264)}, 64, 48},
+        MovieKind{"MpegProgramStream", "index.mpg", {{"-i", "IN", "-c:v", "mpeg2video", "-q:v", "2"}}, 64, 48},
         MovieKind{"TurnedBy90", "turn90.mp4",
                   {join({"-i", "IN"}, h264), {"-i", "IN", "-c", "copy", "-metadata:s:v", "rotate=90"}}, 48, 64},
         MovieKind{"TurnedBy180", "turn180.mp4",
