@@ -52,25 +52,44 @@ ofMovieOrientation orientationOf(const AVStream* stream) {
 }
 
 // The frame rate: the stated average or base rate nearest to what the
-// timestamps measure, when one is close (a file that stores millisecond
-// timestamps measures 29.99 for 30000/1001); else the measured rate itself;
-// with fewer than two frames, the stated rate.
+// timestamps measure over the whole movie, when one is close (a file that
+// stores millisecond timestamps measures 29.99 for 30000/1001); else the
+// measured rate itself, unless one long gap in the timestamps (a damaged
+// file) makes it a tenth of the typical rate between frames: then the
+// stated rate nearest that, or that. With fewer than two frames, the
+// stated rate.
 double chooseRate(const AVStream* stream, const std::vector<int64_t>& times) {
     const double average = ofMovieSeconds(stream->avg_frame_rate);
     const double base = ofMovieSeconds(stream->r_frame_rate);
-    const double span = times.size() >= 2 ? static_cast<double>(times.back() - times.front()) * ofMovieSeconds(stream->time_base) : 0.0;
+    const double unit = ofMovieSeconds(stream->time_base);
+    const double span = times.size() >= 2 ? static_cast<double>(times.back() - times.front()) * unit : 0.0;
     if (!(span > 0.0)) return average > 0.0 && average <= maxFrameRate ? average : base;
-    const double measured = static_cast<double>(times.size() - 1) / span;
-    double rate = measured;
-    double nearest = rateTolerance;
-    for (double stated : {average, base}) {
-        const double off = std::fabs(stated - measured) / measured;
-        if (stated > 0.0 && off < nearest) {
-            nearest = off;
-            rate = stated;
+    auto nearestStated = [&](double measured, double tolerance) {
+        double rate = 0.0;
+        double nearest = tolerance;
+        for (double stated : {average, base}) {
+            const double off = std::fabs(stated - measured) / measured;
+            if (stated > 0.0 && off < nearest) {
+                nearest = off;
+                rate = stated;
+            }
         }
+        return rate;
+    };
+    const double measured = static_cast<double>(times.size() - 1) / span;
+    const double stated = nearestStated(measured, rateTolerance);
+    if (stated > 0.0) return stated;
+    std::vector<int64_t> steps;
+    steps.reserve(times.size() - 1);
+    for (size_t i = 1; i < times.size(); ++i) {
+        if (times[i] > times[i - 1]) steps.push_back(times[i] - times[i - 1]);
     }
-    return rate;
+    if (steps.empty()) return measured;
+    std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
+    const double typical = 1.0 / (static_cast<double>(steps[steps.size() / 2]) * unit);
+    if (measured >= 0.1 * typical) return measured;
+    const double near = nearestStated(typical, 0.05);
+    return near > 0.0 ? near : typical;
 }
 
 }  // namespace

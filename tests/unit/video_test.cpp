@@ -399,6 +399,8 @@ TEST_F(MovieTest, AGapInTheTimestampsKeepsTheFrameInRange) {
         player.setUseTexture(false);
         ASSERT_TRUE(player.loadMovie(file(name))) << name;
         const int total = player.getTotalNumFrames();
+        // One gap does not make the rate: the frames around it come at 30 a second.
+        EXPECT_NEAR(player.getFrameRate(), 30.0f, 0.5f) << name;
         auto inRange = [&](const char* after) {
             EXPECT_GE(player.getCurrentFrame(), 0) << after << ", " << name;
             EXPECT_LT(player.getCurrentFrame(), total) << after << ", " << name;
