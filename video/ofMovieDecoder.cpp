@@ -24,6 +24,17 @@ constexpr int maxBadPackets = 256;       // packets the decoder may refuse in a 
 constexpr int maxScannedPackets = 1 << 22;  // frames numbered at most (38 hours at 30 fps)
 constexpr double rateTolerance = 0.02;   // a stated rate this close to the timestamps' own is taken
 
+// a - b and a + b, or the fallback where a damaged file's timestamps would
+// overflow.
+int64_t minus(int64_t a, int64_t b, int64_t fallback) {
+    int64_t result;
+    return __builtin_sub_overflow(a, b, &result) ? fallback : result;
+}
+int64_t plus(int64_t a, int64_t b, int64_t fallback) {
+    int64_t result;
+    return __builtin_add_overflow(a, b, &result) ? fallback : result;
+}
+
 // The orientation a stream's display matrix asks for, in quarter turns and
 // flips; a turn by another angle is shown upright.
 ofMovieOrientation orientationOf(const AVStream* stream) {
@@ -62,7 +73,8 @@ double chooseRate(const AVStream* stream, const std::vector<int64_t>& times) {
     const double average = ofMovieSeconds(stream->avg_frame_rate);
     const double base = ofMovieSeconds(stream->r_frame_rate);
     const double unit = ofMovieSeconds(stream->time_base);
-    const double span = times.size() >= 2 ? static_cast<double>(times.back() - times.front()) * unit : 0.0;
+    const double span =
+        times.size() >= 2 ? (static_cast<double>(times.back()) - static_cast<double>(times.front())) * unit : 0.0;
     if (!(span > 0.0)) return average > 0.0 && average <= maxFrameRate ? average : base;
     auto nearestStated = [&](double measured, double tolerance) {
         double rate = 0.0;
@@ -79,14 +91,14 @@ double chooseRate(const AVStream* stream, const std::vector<int64_t>& times) {
     const double measured = static_cast<double>(times.size() - 1) / span;
     const double stated = nearestStated(measured, rateTolerance);
     if (stated > 0.0) return stated;
-    std::vector<int64_t> steps;
+    std::vector<double> steps;
     steps.reserve(times.size() - 1);
     for (size_t i = 1; i < times.size(); ++i) {
-        if (times[i] > times[i - 1]) steps.push_back(times[i] - times[i - 1]);
+        if (times[i] > times[i - 1]) steps.push_back(static_cast<double>(times[i]) - static_cast<double>(times[i - 1]));
     }
     if (steps.empty()) return measured;
     std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
-    const double typical = 1.0 / (static_cast<double>(steps[steps.size() / 2]) * unit);
+    const double typical = 1.0 / (steps[steps.size() / 2] * unit);
     if (measured >= 0.1 * typical) return measured;
     const double near = nearestStated(typical, 0.05);
     return near > 0.0 ? near : typical;
@@ -171,7 +183,7 @@ ofMovieDecoder::~ofMovieDecoder() {
 // several that share it); the next index when it has none.
 int ofMovieDecoder::indexOf(const AVFrame* frame) const {
     if (frame->best_effort_timestamp == AV_NOPTS_VALUE || frameTimes.empty()) return decodedIndex + 1;
-    const int64_t pts = frame->best_effort_timestamp - timeShift;
+    const int64_t pts = minus(frame->best_effort_timestamp, timeShift, frame->best_effort_timestamp);
     const auto begin = frameTimes.begin();
     const auto at = std::lower_bound(begin, frameTimes.end(), pts);
     const int low = static_cast<int>(at - begin);
@@ -181,7 +193,9 @@ int ofMovieDecoder::indexOf(const AVFrame* frame) const {
     }
     if (low == 0) return 0;
     if (low == static_cast<int>(frameTimes.size())) return low - 1;
-    return pts - frameTimes[low - 1] <= frameTimes[low] - pts ? low - 1 : low;
+    const double before = static_cast<double>(pts) - static_cast<double>(frameTimes[low - 1]);
+    const double after = static_cast<double>(frameTimes[low]) - static_cast<double>(pts);
+    return before <= after ? low - 1 : low;
 }
 
 // Decodes the next frame into decoded; false when the data have ended
@@ -275,10 +289,10 @@ void ofMovieDecoder::scanFrames() {
     while (static_cast<int>(frameTimes.size()) < maxScannedPackets && av_read_frame(format, packet) >= 0) {
         if (packet->stream_index == stream && packet->size > 0 && !(packet->flags & AV_PKT_FLAG_DISCARD)) {
             int64_t ts = packet->pts;
-            if (ts != AV_NOPTS_VALUE && packet->dts != AV_NOPTS_VALUE) delay = packet->pts - packet->dts;
+            if (ts != AV_NOPTS_VALUE && packet->dts != AV_NOPTS_VALUE) delay = minus(packet->pts, packet->dts, 0);
             if (ts == AV_NOPTS_VALUE) guessedTimes = true;
-            if (ts == AV_NOPTS_VALUE && packet->dts != AV_NOPTS_VALUE) ts = packet->dts + delay;
-            if (ts == AV_NOPTS_VALUE) ts = frameTimes.empty() ? 0 : frameTimes.back() + 1;
+            if (ts == AV_NOPTS_VALUE && packet->dts != AV_NOPTS_VALUE) ts = plus(packet->dts, delay, packet->dts);
+            if (ts == AV_NOPTS_VALUE) ts = frameTimes.empty() ? 0 : plus(frameTimes.back(), 1, frameTimes.back());
             frameTimes.push_back(ts);
         }
         av_packet_unref(packet);
@@ -433,7 +447,7 @@ std::unique_ptr<ofMovieDecoder> ofMovieDecoder::open(const std::string& path, st
         if (movie->guessedTimes) {
             // Timestamps the decoder guesses from decoding times come late
             // by as many frames as it holds back: its first frame is frame 0.
-            movie->timeShift = movie->decoded->best_effort_timestamp - movie->frameTimes.front();
+            movie->timeShift = minus(movie->decoded->best_effort_timestamp, movie->frameTimes.front(), 0);
         } else {
             movie->frameTimes.erase(movie->frameTimes.begin(), movie->frameTimes.begin() + movie->decodedIndex);
             movie->totalFrames = static_cast<int>(movie->frameTimes.size());

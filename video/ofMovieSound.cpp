@@ -6,7 +6,6 @@
 #include "video/ofMovieDecoder.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <climits>
 
 namespace {
