@@ -7,6 +7,7 @@
 #include "utils/ofMatrix3x3.h"
 #include "utils/ofMatrix4x4.h"
 #include "utils/ofQuaternion.h"
+#include "utils/ofRectangle.h"
 #include "utils/ofTypes.h"
 #include "utils/ofUtils.h"
 
@@ -21,10 +22,13 @@
 #include "graphics/ofBaseTypes.h"
 #include "graphics/ofBitmapFont.h"
 #include "graphics/ofBitmapStringLayer.h"
+#include "graphics/ofFbo.h"
 #include "graphics/ofPictureLayer.h"
 #include "graphics/ofGraphics.h"
 #include "graphics/ofImage.h"
+#include "graphics/ofShader.h"
 #include "graphics/ofTexture.h"
+#include "graphics/ofTrueTypeFont.h"
 
 #include "sound/ofSoundPlayer.h"
 #include "sound/ofSoundRender.h"

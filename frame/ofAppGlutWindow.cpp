@@ -108,6 +108,8 @@ void ofAppGlutWindow::initializeWindow() {
     glutReshapeFunc(ofGlutReshape);
     ofGlutState.framesSinceResize = 0;
     ofPlatformExitOnWindowClose();
+    ofPlatformExitOnWindowLoss();
+    ofPlatformExitOnStopSignals();
 }
 
 void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* app) {

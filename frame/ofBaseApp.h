@@ -9,6 +9,10 @@ public:
     virtual void setup() {}
     virtual void update() {}
     virtual void draw() {}
+    // Once, as the program ends (Esc, the window closed, a stop signal,
+    // exit()), after sound, video and images are shut down: sounds read
+    // unloaded and an open recorder is already finished, so nothing can be
+    // played or recorded from here.
     virtual void exit() {}
     virtual void windowResized(int w, int h) { (void)w; (void)h; }
     virtual void keyPressed(int key) { (void)key; }

@@ -37,15 +37,22 @@ void ofBackground(const ofColor& color) {
     if (!backgroundAuto) clearNow();
 }
 
+void ofClear(float r, float g, float b, float a) {
+    glClearColor(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void ofClear(const ofColor& color) { ofClear(color.r, color.g, color.b, color.a); }
+
 void ofSetBackgroundAuto(bool autoClear) { backgroundAuto = autoClear; }
 
 bool ofGetBackgroundAuto() { return backgroundAuto; }
 
 float* ofGetBackgroundColor() { return backgroundColor; }
 
-void ofSetupScreen() {
-    const float w = static_cast<float>(ofGetWidth());
-    const float h = static_cast<float>(ofGetHeight());
+void ofSetupScreen() { ofSetupScreen(static_cast<float>(ofGetWidth()), static_cast<float>(ofGetHeight())); }
+
+void ofSetupScreen(float w, float h) {
     const float halfFov = 0.5235988f;
     const float eyeX = w / 2.0f;
     const float eyeY = h / 2.0f;

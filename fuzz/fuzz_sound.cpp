@@ -1,9 +1,11 @@
 // Fuzzes sound decoding through ofSoundDecoder, the reader behind
-// ofSoundPlayer::loadSound. The first byte picks the file name's extension
-// (MPEG audio is chosen by name as well as by contents); the rest is written
-// to a temporary file and opened. A file that opens must announce what it
-// holds sanely, and reading it, seeking half-way and reading again must stay
-// within the buffers asked for.
+// ofSoundPlayer::loadSound, through each of its libraries (FFmpeg's among
+// them, for what the first refuses: fuzz/make-sound-corpus seeds such
+// files). The first byte picks the file name's extension (MPEG audio is
+// chosen by name as well as by contents); the rest is written to a temporary
+// file and opened. A file that opens must announce what it holds sanely,
+// and reading it, seeking half-way, near the end and back to the start and
+// reading again must stay within the buffers asked for.
 #include "sound/ofSoundDecoder.h"
 
 #include "fuzz_check.h"
@@ -18,7 +20,7 @@
 
 namespace {
 
-const char* const extensions[] = {"wav", "mp3", "flac", "ogg", "opus", "aiff", "au", "caf", "w64", "mp2", "raw", "snd"};
+const char* const extensions[] = {"wav", "mp3", "flac", "ogg", "opus", "aiff", "au", "caf", "w64", "mp2", "raw", "snd", "oga"};
 constexpr std::size_t extensionCount = sizeof extensions / sizeof extensions[0];
 constexpr int chunkFrames = 4096;
 constexpr long long maxFramesRead = 1 << 20;  // keeps one input's run short
@@ -54,8 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    "%lld frames", decoder.frames());
         std::vector<float> buffer(static_cast<std::size_t>(chunkFrames) * decoder.channels());
         readAll(decoder, buffer);
-        if (decoder.seek(decoder.frames() / 2)) {
-            FUZZ_CHECK(decoder.tell() == decoder.frames() / 2, "at %lld after seeking", decoder.tell());
+        for (const long long to : {decoder.frames() / 2, decoder.frames() - 1, 0LL}) {
+            if (!decoder.seek(to)) continue;
+            FUZZ_CHECK(decoder.tell() == to, "at %lld after seeking to %lld", decoder.tell(), to);
             readAll(decoder, buffer);
         }
     } else {

@@ -245,8 +245,8 @@ void ofTexture::quadCorners(float w, float h, float vertices[8], float texCoords
     // under linear filtering; one texel in keeps the picture's edge clean.
     float offS = 0.0f;
     float offT = 0.0f;
-    if (textureData.target == GL_TEXTURE_2D && textureEdgeInset && textureData.storageWidth > 0.0f &&
-        textureData.storageHeight > 0.0f) {
+    if (textureData.target == GL_TEXTURE_2D && textureEdgeInset && textureData.edgeInset &&
+        textureData.storageWidth > 0.0f && textureData.storageHeight > 0.0f) {
         offS = 1.0f / textureData.storageWidth;
         offT = 1.0f / textureData.storageHeight;
     }

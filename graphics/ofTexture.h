@@ -36,6 +36,7 @@ public:
     float width = 0.0f;
     float height = 0.0f;
     bool flipped = false;
+    bool edgeInset = true;  // follows ofEnableTextureEdgeInset; off where storage is exactly the picture
     unsigned int textureId = 0;
 };
 

@@ -28,6 +28,9 @@ std::uint32_t ofPlatformTickCount();
 
 // Whether the window system can be reached. When it can't, writes one line
 // to standard error ("<program>: cannot open display ...") and returns false.
+// When it can, the trial connection stays open for the rest of the run: a
+// server that resets when its last client leaves would otherwise reset
+// before GLUT connects and refuse it. It then watches the window.
 bool ofPlatformCheckDisplay();
 
 // Makes closing the current GLUT window end the process through exit(0),
@@ -42,6 +45,26 @@ void ofPlatformExitOnWindowClose();
 // glutInit: the exit handlers registered later (the frame's) still run,
 // GLUT's own clean-up of the dead connection does not.
 void ofPlatformExitOnDisplayLoss();
+
+// Makes the current window's destruction from outside (another client
+// destroying it, where a close through the window manager ends with 0) end
+// the process through exit(1) after one line on standard error
+// ("<program>: lost the window on display ..."), at the next
+// ofPlatformExitIfStopped. Watched on the display check's connection.
+void ofPlatformExitOnWindowLoss();
+
+// Makes SIGINT, SIGTERM and SIGHUP end the process through exit() with
+// status 128 + the signal's number, at the next ofPlatformExitIfStopped: the
+// handler only records the signal. A second one before the exit is done
+// ends the process at once, as the signal does by default, so a sketch
+// stuck in a hook can still be stopped. A signal ignored when the program
+// started stays ignored.
+void ofPlatformExitOnStopSignals();
+
+// Ends the process through exit() when a stop signal came or the window was
+// lost (see above); otherwise returns at once. The frame loop calls it once
+// a pass.
+void ofPlatformExitIfStopped();
 
 // The program's own name (the last part of the path it was started by).
 const char* ofPlatformProgramName();

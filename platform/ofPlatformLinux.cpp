@@ -1,6 +1,6 @@
 // Linux implementation of the platform layer: POSIX clocks and sleeps, the
-// display check, GLX swap control through libepoxy, ANSI console colours and
-// xdg-open.
+// display check and the watch on the window, the stop signals, GLX swap
+// control through libepoxy, ANSI console colours and xdg-open.
 // libepoxy's headers must come before any other GL header.
 #include <epoxy/gl.h>
 #include <epoxy/glx.h>
@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -24,6 +25,11 @@ namespace {
 
 bool processExiting = false;  // exit() has begun; set by the first exit handler to run
 bool displayLost = false;     // the connection to the window system broke
+Display* watchConnection = nullptr;  // the display check's connection, kept open; it watches the window
+Window watchedWindow = 0;            // the window watched for destruction from outside; 0 while none
+bool windowLost = false;             // the watched window was destroyed from outside
+XErrorHandler previousErrorHandler = nullptr;  // Xlib's error handler before ours
+volatile std::sig_atomic_t stopSignal = 0;     // the stop signal that came; 0 while none
 
 std::uint32_t millisOf(clockid_t clock) {
     timespec ts{};
@@ -63,6 +69,45 @@ int exitOnDisplayLoss(Display* display) {
     _exit(1);
 }
 
+// Requests on the window after another client destroyed it (a swap, a
+// position query) fail; the failure only confirms the loss, which the frame
+// loop then acts on. Every other error goes to the handler before ours.
+int noteWindowErrors(Display* display, XErrorEvent* error) {
+    if (watchedWindow != 0 && error->resourceid == watchedWindow &&
+        (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+        windowLost = true;
+        return 0;
+    }
+    return previousErrorHandler != nullptr ? previousErrorHandler(display, error) : 0;
+}
+
+// Reads what the watching connection received without waiting: the
+// window's destruction, or (through Xlib's I/O error handler) the loss of
+// the display.
+void readWindowEvents() {
+    if (watchConnection == nullptr || watchedWindow == 0) return;
+    while (XPending(watchConnection) > 0) {
+        XEvent event;
+        XNextEvent(watchConnection, &event);
+        if (event.type == DestroyNotify && event.xdestroywindow.window == watchedWindow) windowLost = true;
+    }
+}
+
+// Only records the signal: the frame loop ends the program between frames.
+void onStopSignal(int signal) {
+    if (stopSignal != 0) {
+        // Asked again: the first may never be seen (a sketch stuck in a
+        // hook), so this one does what the signal does by default.
+        struct sigaction byDefault{};
+        byDefault.sa_handler = SIG_DFL;
+        sigemptyset(&byDefault.sa_mask);
+        sigaction(signal, &byDefault, nullptr);
+        raise(signal);
+        return;
+    }
+    stopSignal = signal;
+}
+
 // Runs after the frame's exit handler and before GLUT's, whose clean-up
 // would only talk to the dead display (and have Xlib complain about it).
 void endIfDisplayLost() {
@@ -95,8 +140,11 @@ void ofPlatformPacingSleepMillis(int ms) {
     const std::int64_t start = nanosOf(CLOCK_MONOTONIC);
     const std::int64_t early = std::min(std::max<std::int64_t>(lateNanos, 0), asked / 2);
     const timespec deadline = timespecOf(start + asked - early);
-    // A signal may cut the sleep short; sleeping to the same deadline again finishes it.
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {}
+    // A signal may cut the sleep short; sleeping to the same deadline again
+    // finishes it, unless the signal asks the program to stop.
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+        if (stopSignal != 0) return;
+    }
     const std::int64_t late = nanosOf(CLOCK_MONOTONIC) - (start + asked);
     lateNanos += (late - lateNanos + early) / 8;
 }
@@ -119,11 +167,11 @@ std::uint32_t ofPlatformTickCount() { return millisOf(CLOCK_BOOTTIME); }
 bool ofPlatformCheckDisplay() {
     // A trial connection: GLUT's own failure ends the program from inside
     // glutInit with a message of its own, under GLUT's name for the program.
-    Display* display = XOpenDisplay(nullptr);
-    if (display != nullptr) {
-        XCloseDisplay(display);
-        return true;
-    }
+    // It stays open: were it the server's only client, closing it could
+    // reset the server just as GLUT connects.
+    if (watchConnection != nullptr) return true;
+    watchConnection = XOpenDisplay(nullptr);
+    if (watchConnection != nullptr) return true;
     const char* name = std::getenv("DISPLAY");
     if (name == nullptr || *name == '\0') {
         std::fprintf(stderr, "%s: cannot open display (DISPLAY is not set)\n", program_invocation_short_name);
@@ -148,6 +196,44 @@ void ofPlatformExitOnDisplayLoss() {
     XSetIOErrorHandler(exitOnDisplayLoss);
     static const bool registered = std::atexit(endIfDisplayLost) == 0;
     (void)registered;
+}
+
+void ofPlatformExitOnWindowLoss() {
+    const Window window = glXGetCurrentDrawable();
+    if (watchConnection == nullptr || window == 0) return;
+    watchedWindow = window;
+    windowLost = false;
+    if (previousErrorHandler == nullptr) previousErrorHandler = XSetErrorHandler(noteWindowErrors);
+    XSelectInput(watchConnection, window, StructureNotifyMask);
+    // A window already gone makes this an error, which marks the loss.
+    XSync(watchConnection, False);
+}
+
+void ofPlatformExitOnStopSignals() {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        // A signal ignored from the start (nohup, a background job) or
+        // handled by the program itself is left as it is.
+        struct sigaction current{};
+        if (sigaction(signal, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) != 0 ||
+            current.sa_handler != SIG_DFL) {
+            continue;
+        }
+        struct sigaction stop{};
+        stop.sa_handler = onStopSignal;
+        sigemptyset(&stop.sa_mask);
+        stop.sa_flags = SA_RESTART;
+        sigaction(signal, &stop, nullptr);
+    }
+}
+
+void ofPlatformExitIfStopped() {
+    if (stopSignal != 0) std::exit(128 + stopSignal);
+    readWindowEvents();
+    if (windowLost) {
+        std::fprintf(stderr, "%s: lost the window on display '%s'\n", program_invocation_short_name,
+                     DisplayString(watchConnection));
+        std::exit(1);
+    }
 }
 
 const char* ofPlatformProgramName() { return program_invocation_short_name; }

@@ -56,10 +56,13 @@ public:
 
     // ---- Loading --------------------------------------------------------
 
-    // Decodes the whole file into one buffer per side.
+    // Decodes the whole file into one buffer per side. A length the decoder
+    // knows exactly must come out whole; a scanned one gives way to what
+    // decodes.
     bool decodeIntoMemory(ofSoundDecoder& decoder, std::string& why) {
         const int sides = channels == 1 ? 1 : 2;
-        if (decoder.frames() > ofSoundDecoder::maxMemoryBytes / (sides * static_cast<long long>(sizeof(float)))) {
+        const long long longest = ofSoundDecoder::maxMemoryBytes / (sides * static_cast<long long>(sizeof(float)));
+        if (decoder.frames() > longest) {
             why = "too long to hold in memory (load it streamed)";
             return false;
         }
@@ -73,15 +76,16 @@ public:
             if (got <= 0) break;
             const long long at = total;
             total += got;
-            if (total > frames) break;
+            if (total > (decoder.exactLength() ? frames : longest)) break;
             for (int s = 0; s < sides; ++s) side[s].resize(static_cast<std::size_t>(total));
             ofSoundFeed::fold(block.data(), got, channels, side[0].data() + at,
                               sides == 2 ? side[1].data() + at : nullptr);
         }
-        if (total != frames) {
-            why = "truncated file";
+        if (total == 0 || (total != frames && (decoder.exactLength() || total > longest))) {
+            why = total > longest ? "too long to hold in memory (load it streamed)" : "truncated file";
             return false;
         }
+        frames = total;
         alGetError();
         alGenBuffers(sides, buffers);
         for (int s = 0; s < sides; ++s)
@@ -139,7 +143,7 @@ public:
     std::unique_ptr<Voice> makeVoice() {
         auto v = std::make_unique<Voice>();
         if (streamed) {
-            if (!v->decoder.open(path) || v->decoder.channels() != channels || v->decoder.sampleRate() != rate) {
+            if (!v->decoder.open(path, frames) || v->decoder.channels() != channels || v->decoder.sampleRate() != rate) {
                 ofLog(OF_WARNING, "ofSoundPlayer: can't stream \"%s\" any more: %s", path.c_str(),
                       v->decoder.failure().empty() ? "the file changed" : v->decoder.failure().c_str());
                 return nullptr;

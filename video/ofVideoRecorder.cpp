@@ -1,6 +1,7 @@
 // The movie recorder: frames converted to the codec's layout, encoded and
 // muxed through FFmpeg; every packet carries its duration, so the file's
-// length is its frames times the frame period.
+// length is its frames times the frame period. The first failure (a full
+// disk, a file-size limit) is said once and ends the writing.
 #include "video/ofVideoRecorder.h"
 
 #include "graphics/ofImage.h"
@@ -93,7 +94,7 @@ struct ofVideoRecorder::Output {
     int height = 0;
     int frames = 0;
     bool headerWritten = false;
-    bool failed = false;
+    bool failed = false;  // encoding or writing failed once: nothing more is written
 
     ~Output() {
         av_frame_free(&frame);
@@ -262,6 +263,9 @@ bool ofVideoRecorder::addFrame(const unsigned char* rgbPixels) {
         return false;
     }
     Output& out = *output;
+    // The failure was said when it happened; what follows it would only
+    // repeat it in FFmpeg's changing words.
+    if (out.failed) return false;
     const int made = av_frame_make_writable(out.frame);
     if (made < 0) {
         ofLog(OF_ERROR, "ofVideoRecorder - addFrame: %s", ofVideoErrorText(made).c_str());
@@ -294,6 +298,7 @@ bool ofVideoRecorder::addFrame(const ofImage& image) {
         ofLog(OF_ERROR, "ofVideoRecorder - addFrame: no movie is open");
         return false;
     }
+    if (output->failed) return false;
     ofImage& source = const_cast<ofImage&>(image);  // getPixels only reads
     const ofPixelFormat format = ofPixelFormatFromImageType(image.imageType);
     if (source.getPixels() == nullptr || format == OF_PIXELS_UNKNOWN || image.width != output->width ||
@@ -315,15 +320,19 @@ bool ofVideoRecorder::close() {
     if (!output) return false;
     ofVideoSystemRemove(this);
     std::unique_ptr<Output> out = std::move(output);
-    bool ok = !out->failed;
-    if (!out->encode(nullptr)) ok = false;
-    const int trailer = av_write_trailer(out->format);
-    if (trailer < 0) {
-        ofLog(OF_ERROR, "ofVideoRecorder - finishing %s failed: %s", out->path.c_str(), ofVideoErrorText(trailer).c_str());
-        ok = false;
+    // After a failure the file is only closed: the error line was written
+    // then, and the end of the movie could not be written either.
+    bool ok = !out->failed && out->encode(nullptr);
+    if (ok) {
+        const int trailer = av_write_trailer(out->format);
+        if (trailer < 0) {
+            ofLog(OF_ERROR, "ofVideoRecorder - finishing %s failed: %s", out->path.c_str(),
+                  ofVideoErrorText(trailer).c_str());
+            ok = false;
+        }
     }
     const int closed = avio_closep(&out->format->pb);
-    if (closed < 0) {
+    if (closed < 0 && ok) {
         ofLog(OF_ERROR, "ofVideoRecorder - finishing %s failed: %s", out->path.c_str(), ofVideoErrorText(closed).c_str());
         ok = false;
     }

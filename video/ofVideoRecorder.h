@@ -25,13 +25,16 @@ public:
     // created; an open movie is finished first.
     bool open(std::string path, int width, int height, float fps);
     // Adds one frame: width x height RGB pixels, rows top to bottom. False
-    // with an error line when nothing is open or encoding fails.
+    // with an error line when nothing is open or encoding or writing fails
+    // (a full disk, a file-size limit); from that failure on every frame is
+    // refused with false and no further line.
     bool addFrame(const unsigned char* rgbPixels);
     // Adds an image (grey, RGB or RGBA) of the movie's size; another size is
     // refused with an error line.
     bool addFrame(const ofImage& image);
     // Finishes the file; false with an error line when something could not
-    // be written. Without an open movie it does nothing and returns false.
+    // be written, false without one after a failed addFrame (the file is
+    // only closed). Without an open movie it does nothing and returns false.
     bool close();
 
     bool isOpen() const;

@@ -2,7 +2,7 @@
 // and exits; the picture shows the shaded solid in the middle, in many face
 // colours, on the background.
 #include "glint.h"
-#include "support/child_process.h"
+#include "example_snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -11,23 +11,9 @@
 
 namespace {
 
-using glintTest::ChildProcess;
-using glintTest::ChildResult;
-
 TEST(Example3d, SnapshotShowsTheShadedSolid) {
-    const std::string dir = glintTest::makeTempDir();
-    const std::string output = dir + "/3d.png";
-    ChildProcess example({std::string(GLINT_BINARY_DIR) + "/examples/3d", "--snapshot", output}, dir);
-    ASSERT_TRUE(example.start());
-    const ChildResult result = example.wait(60000);
-    ASSERT_TRUE(result.exited) << example.stderrText();
-    EXPECT_EQ(result.status, 0) << example.stderrText();
-    EXPECT_EQ(example.stdoutText(), "");
-
     ofImage picture;
-    picture.setUseTexture(false);
-    ASSERT_TRUE(picture.loadImage(output));
-    glintTest::removeTree(dir);
+    ASSERT_NO_FATAL_FAILURE(glintTest::runExampleSnapshot("3d", picture));
     ASSERT_EQ(picture.width, 720);
     ASSERT_EQ(picture.height, 480);
     const int channels = picture.bitsPerPixel / 8;

@@ -1,7 +1,8 @@
-// How programs end: the status a program asks for is the status it ends
-// with (the exit handler still runs once), a display that goes away ends the
-// program with 1 and one line, and the snapshot tool fails when it cannot
-// write its picture. A closed window ends with 0 (runner_test.cpp).
+// How programs start and end: the status a program asks for is the status it
+// ends with (the exit handler still runs once), a display that goes away ends
+// the program with 1 and one line, a display that resets when its last client
+// leaves lets every start through, and the snapshot tool fails when it
+// cannot write its picture. A closed window ends with 0 (runner_test.cpp).
 #include "fountain_child.h"
 #include "support/child_process.h"
 #include "support/x11_driver.h"
@@ -70,12 +71,14 @@ std::string onPath(const std::string& program) {
     return program;
 }
 
-// A virtual display of its own, so that it can be taken away under a program.
+// A virtual display of its own, so that it can be taken away under a
+// program. One that resets (as xvfb-run starts it) closes down and starts
+// over whenever its last client leaves.
 class PrivateDisplay {
 public:
-    PrivateDisplay()
-        : server({onPath("Xvfb"), "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
-                  "+extension", "GLX"}) {}
+    explicit PrivateDisplay(bool resets = false)
+        : server({onPath("Xvfb"), "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                  resets ? "-reset" : "-noreset", "+extension", "GLX"}) {}
 
     // Starts the server and waits until it has said its display number.
     bool start() {
@@ -124,6 +127,28 @@ TEST(LostDisplay, TheFountainEndsWithOneLineAndStatusOne) {
     EXPECT_EQ(fountain.stderrText(), "fountain: lost the connection to display '" + display.name + "'\n");
 }
 
+// A program that is the display's only client starts every time: its check
+// of the display must not leave the server with no client, and so reset,
+// just as GLUT connects. Twenty starts, fewer if a busy machine has not
+// made them within 80 seconds (the test's own limit is 120).
+TEST(ResettingDisplay, EveryStartSucceeds) {
+    PrivateDisplay display(true);
+    ASSERT_TRUE(display.start()) << display.server.stderrText();
+    const auto budget = std::chrono::steady_clock::now() + std::chrono::seconds(80);
+    int failures = 0;
+    std::string firstFailure;
+    for (int run = 0; run < 20 && (run == 0 || std::chrono::steady_clock::now() < budget); ++run) {
+        ChildProcess child({glintTest::testAppPath("runner_probe"), "--size", "64", "48", "--exit-in", "setup", "0"},
+                           "", {{"DISPLAY", display.name}});
+        ASSERT_TRUE(child.start());
+        const ChildResult result = child.wait(hardeningTest::startTimeoutMs);
+        if (!result.exited || result.status != 0) {
+            if (failures++ == 0) firstFailure = child.stderrText();
+        }
+    }
+    EXPECT_EQ(failures, 0) << firstFailure;
+}
+
 TEST(SnapshotTool, FailsWhenItCannotWriteThePicture) {
     hardeningTest::WorkDir dir;
     dir.copySprite();
@@ -141,10 +166,10 @@ TEST(SnapshotTool, FailsWhenItCannotWriteThePicture) {
 
 // A window asked for beyond what GL can draw opens at the largest size it
 // can, with one warning, and the program runs and ends as it asked instead
-// of crashing in its first swap.
+// of crashing in its first swap. Too wide only, it stays light enough for a
+// busy machine (a largest square is gigabytes for the software renderer).
 TEST(HugeWindow, OpensAtTheLargestSizeAndRuns) {
-    ChildProcess child(
-        {glintTest::testAppPath("runner_probe"), "--size", "100000", "100000", "--exit-in", "draw", "7"});
+    ChildProcess child({glintTest::testAppPath("runner_probe"), "--size", "100000", "48", "--exit-in", "draw", "7"});
     ASSERT_TRUE(child.start());
     const ChildResult result = child.wait(hardeningTest::exitTimeoutMs);
     ASSERT_TRUE(result.exited) << "signal " << result.signal << ", timed out " << result.timedOut;
@@ -155,9 +180,9 @@ TEST(HugeWindow, OpensAtTheLargestSizeAndRuns) {
     ASSERT_EQ(std::sscanf(l[1].c_str(), "opened %d %d", &w, &h), 2) << l[1];
     EXPECT_GT(w, 1024);
     EXPECT_LT(w, 65536);
-    EXPECT_EQ(h, w);
-    EXPECT_EQ(l[0], "OF_WARNING: ofSetupOpenGL: 100000 x 100000 is beyond the largest window, opening " +
-                        std::to_string(w) + " x " + std::to_string(h) + " instead");
+    EXPECT_EQ(h, 48);
+    EXPECT_EQ(l[0], "OF_WARNING: ofSetupOpenGL: 100000 x 48 is beyond the largest window, opening " +
+                        std::to_string(w) + " x 48 instead");
     EXPECT_TRUE(std::any_of(l.begin(), l.end(), [](const std::string& s) { return s.rfind("draw 2 ", 0) == 0; }));
     EXPECT_EQ(child.stderrText(), "");
 }
