@@ -4,6 +4,8 @@
 //          shown against frames due, resident memory along the way
 //   still  the same window drawing a 1280x720 still image instead
 //   seek   random frame-exact seeks in the movie, each timed
+//   open   loading the movie N times, each timed (the scan that numbers
+//          its frames and the first frame included)
 //   loop   N minutes of the movie looping, sound rendered through the
 //          loopback device as fast as it goes, no window: resident memory
 //          every minute of movie time (N is --frames, default 10 here)
@@ -11,7 +13,7 @@
 // The movie (ten seconds of moving gradients and blocks, a keyframe every
 // second) is made with the recorder into the working directory on first use;
 // --movie plays or seeks another one instead (a movie with sound, say).
-// Usage: video-bench play|still|seek|loop|record [--frames N] [--movie PATH]
+// Usage: video-bench play|still|seek|open|loop|record [--frames N] [--movie PATH]
 #include "glint.h"
 
 #include "bench_common.h"
@@ -196,11 +198,30 @@ int recordBench() {
     return 0;
 }
 
+// Loads the movie N times: what opening costs, the scan that numbers its
+// frames and the first frame included.
+int openBench() {
+    std::vector<double> ms;
+    int total = 0;
+    for (int i = 0; i < frames; ++i) {
+        ofVideoPlayer movie;
+        movie.setUseTexture(false);
+        const double start = bench::wallSeconds();
+        if (!movie.loadMovie(moviePath)) return 1;
+        ms.push_back((bench::wallSeconds() - start) * 1000.0);
+        total = movie.getTotalNumFrames();
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("BENCH mode=open loads=%d movie_frames=%d median_ms=%.2f max_ms=%.2f\n", frames, total,
+                ms[ms.size() / 2], ms.back());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: video-bench play|still|seek|loop|record [--frames N] [--movie PATH]\n");
+        std::fprintf(stderr, "usage: video-bench play|still|seek|open|loop|record [--frames N] [--movie PATH]\n");
         return 2;
     }
     mode = argv[1];
@@ -216,6 +237,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (mode == "seek") return seekBench();
+    if (mode == "open") return openBench();
     if (mode == "loop") return loopBench(frames);
     if (mode != "play" && mode != "still") return 2;
     ofAppGlutWindow window;

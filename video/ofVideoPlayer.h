@@ -9,6 +9,9 @@
 #include <memory>
 #include <string>
 
+struct ofMovieDecoder;
+struct ofMovieSound;
+
 // What happens at the end of a movie.
 enum {
     OF_LOOP_NONE = 1,        // stop on the last frame; the movie is done
@@ -59,6 +62,9 @@ public:
     // Keeps (true, the default) or drops the texture; without one the player needs no GL.
     void setUseTexture(bool useTexture) override;
 
+    // The picture is turned and mirrored as the file's display matrix asks
+    // (a phone movie shot upright plays upright): the sizes, the pixels and
+    // what draw shows are those of the turned picture.
     void draw(float x, float y) override;
     void draw(float x, float y, float w, float h) override;
     float getWidth() override;
@@ -67,13 +73,15 @@ public:
     void setAnchorPoint(float x, float y) override;
     void resetAnchor() override;
 
-    // Length in seconds; 0 without a movie.
+    // Length in seconds: the frames at the frame rate; 0 without a movie.
     float getDuration() const;
-    // Frames per second; 0 without a movie.
+    // Frames per second: the rate the file states where its timestamps
+    // bear it out, else the rate they measure; 0 without a movie.
     float getFrameRate() const;
-    // Frames in the movie: the count the file stores, or the estimate from
-    // its duration and rate where it stores none (WebM); lowered to what is
-    // there when the data end early.
+    // Frames in the movie: those its picture holds, numbered in order of
+    // presentation by a scan of the file on loading (whatever its header
+    // says), so every one of them is reached by setFrame and shown in play;
+    // lowered to what is there when the data end early.
     int getTotalNumFrames() const;
 
     // The current frame as a fraction of the frames, 0 to 1.
@@ -108,8 +116,6 @@ protected:
     virtual double getClockSeconds();
 
 private:
-    struct Movie;
-    struct Sound;
     // The movie's clock in seconds: frozen while stopped or paused; the
     // sound track's clock while its sound plays, else the wall clock.
     double movieTime();
@@ -135,8 +141,8 @@ private:
     // Uploads the pixels into the texture when they changed.
     void refreshTexture();
 
-    std::unique_ptr<Movie> movie;  // the open movie; null when none
-    std::unique_ptr<Sound> sound;  // its sound and the track it plays on; null when silent
+    std::unique_ptr<ofMovieDecoder> movie;  // the open movie; null when none
+    std::unique_ptr<ofMovieSound> sound;    // its sound and the track it plays on; null when silent
     ofTexture texture;
     bool useTexture = true;
     bool textureStale = false;   // the pixels changed since the last upload

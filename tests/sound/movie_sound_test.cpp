@@ -359,6 +359,57 @@ INSTANTIATE_TEST_SUITE_P(Movies, SilentMovieTest,
                                          SilentCase{"UndecodableSound", true, glintTest::MovieSound::Undecodable}),
                          [](const testing::TestParamInfo<SilentCase>& info) { return std::string(info.param.name); });
 
+struct CodecCase {
+    const char* name;
+    const char* file;                   // the container by its extension
+    std::vector<std::string> encoding;  // the ffmpeg command's codec arguments
+};
+
+class MovieSoundCodecTest : public MovieSoundTest, public testing::WithParamInterface<CodecCase> {};
+
+// The tone muxed by the ffmpeg command in each container and sound codec a
+// movie commonly has is heard at its level and pitch, with its frames
+// (lossy codecs: within a few milliseconds and a little of the level). The
+// picture (H.264 with B-frames) keeps its frames where AVI stores no
+// presentation times.
+TEST_P(MovieSoundCodecTest, ToneIsHeard) {
+    const CodecCase& c = GetParam();
+    std::vector<float> samples(static_cast<size_t>(2 * rate), 0.0f);
+    for (int i = static_cast<int>(toneFrom / fps * rate); i < static_cast<int>(toneTo / fps * rate); ++i)
+        samples[i] = toneLevel * static_cast<float>(std::sin(2 * pi * toneHz * (i / static_cast<double>(rate))));
+    ASSERT_TRUE(writeSound(dir + "/tone.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, rate, samples));
+    ASSERT_TRUE(glintTest::writeIndexMovie(dir + "/index.mkv", movieFrames, static_cast<float>(fps)));
+    std::vector<std::string> arguments = {"-i", dir + "/index.mkv", "-i", dir + "/tone.wav", "-map", "0:v", "-map", "1:a"};
+    arguments.insert(arguments.end(), c.encoding.begin(), c.encoding.end());
+    arguments.push_back(dir + "/" + c.file);
+    ASSERT_TRUE(glintTest::runFfmpeg(arguments));
+
+    ClockedPlayer player;
+    std::string out;
+    out = glintTest::capturedStdout([&] { load(player, dir + "/" + c.file); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(player.getTotalNumFrames(), movieFrames);
+    player.play();
+    const Heard run = sketchLoop(player, toneTo / fps + 0.3, 3.0);
+    // MP3 rings a little before a sudden tone (pre-echo of its long blocks).
+    EXPECT_NEAR(run.onset(), toneFrom / fps, 0.05);
+    const int from = static_cast<int>((toneFrom / fps + 0.03) * rate), to = static_cast<int>((toneTo / fps - 0.03) * rate);
+    EXPECT_NEAR(run.mix.frequency(0, from, to), toneHz, toneHz * 0.005);
+    EXPECT_NEAR(run.mix.rms(0, from, to), toneLevel / std::sqrt(2.0), 0.03);
+    expectPictureFollows(run, 1.0, OF_LOOP_NORMAL);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codecs, MovieSoundCodecTest,
+    testing::Values(CodecCase{"Mp3InAvi", "mp3.avi", {"-c:v", "copy", "-bsf:v", "h264_mp4toannexb", "-c:a", "libmp3lame", "-b:a", "128k"}},
+                    CodecCase{"Mp3InMp4", "mp3.mp4", {"-c:v", "copy", "-c:a", "libmp3lame", "-b:a", "128k"}},
+                    CodecCase{"VorbisInMkv", "vorbis.mkv", {"-c:v", "copy", "-c:a", "libvorbis"}},
+                    CodecCase{"OpusInWebm", "opus.webm", {"-c:v", "libvpx", "-deadline", "realtime", "-c:a", "libopus"}},
+                    CodecCase{"Mp2InMpeg", "mp2.mpg", {"-c:v", "mpeg2video", "-c:a", "mp2", "-b:a", "192k"}},
+                    CodecCase{"Ac3InTs", "ac3.ts", {"-c:v", "copy", "-c:a", "ac3"}},
+                    CodecCase{"PcmInMov", "pcm.mov", {"-c:v", "copy", "-c:a", "pcm_s16le"}}),
+    [](const testing::TestParamInfo<CodecCase>& info) { return std::string(info.param.name); });
+
 TEST_F(MovieSoundTest, StereoSoundKeepsItsSidesAndClosesWithTheMovie) {
     ClockedPlayer player;
     load(player, toneMovie(glintTest::MovieSound::Pcm, 2));

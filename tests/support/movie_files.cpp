@@ -3,6 +3,7 @@
 #include "support/movie_files.h"
 
 #include "glint.h"
+#include "support/child_process.h"
 #include "support/pixels.h"
 
 extern "C" {
@@ -11,10 +12,13 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 }
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -308,6 +312,48 @@ void writeWav(const std::string& path) {
     put32(samples * 2);
     bytes += std::string(samples * 2, '\0');
     writeBytes(path, bytes);
+}
+
+bool runFfmpeg(const std::vector<std::string>& arguments) {
+    // The program on the search path, as a shell would find it.
+    std::string program = "ffmpeg";
+    const char* searchPath = std::getenv("PATH");
+    std::string folders = searchPath != nullptr ? searchPath : "/usr/bin:/bin";
+    for (size_t at = 0; at <= folders.size();) {
+        const size_t end = std::min(folders.find(':', at), folders.size());
+        const std::string candidate = folders.substr(at, end - at) + "/ffmpeg";
+        if (access(candidate.c_str(), X_OK) == 0) {
+            program = candidate;
+            break;
+        }
+        at = end + 1;
+    }
+    std::vector<std::string> argv = {program, "-nostdin", "-loglevel", "error", "-y"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    ChildProcess child(argv);
+    if (!child.start()) return false;
+    // Generous: a loaded machine may be many times slower than a quiet one.
+    const ChildResult result = child.wait(300000);
+    if (!result.exited || result.status != 0) {
+        std::fprintf(stderr, "ffmpeg failed: %s\n", child.stderrText().c_str());
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::vector<unsigned char>> ffmpegFrames(const std::string& path, int w, int h) {
+    const std::string raw = path + ".rgb";
+    std::vector<std::vector<unsigned char>> frames;
+    if (w <= 0 || h <= 0 || !runFfmpeg({"-i", path, "-map", "0:v:0", "-fps_mode", "passthrough", "-f", "rawvideo",
+                                        "-pix_fmt", "rgb24", raw})) {
+        return frames;
+    }
+    const std::string bytes = readFile(raw);
+    std::remove(raw.c_str());
+    const size_t size = static_cast<size_t>(w) * h * 3;
+    if (bytes.empty() || bytes.size() % size != 0) return frames;
+    for (size_t at = 0; at < bytes.size(); at += size) frames.emplace_back(bytes.begin() + at, bytes.begin() + at + size);
+    return frames;
 }
 
 }  // namespace glintTest

@@ -53,4 +53,13 @@ void writeY4m(const std::string& path, const std::string& header, int w, int h, 
 // A WAV file of silence: a file with sound and no picture.
 void writeWav(const std::string& path);
 
+// Runs the ffmpeg command (quiet, overwriting) with these arguments; false
+// when it fails.
+bool runFfmpeg(const std::vector<std::string>& arguments);
+
+// Every frame the ffmpeg command decodes from path, turned as it turns them
+// and neither dropped nor repeated, as RGB frames of w x h; empty when it
+// fails or its output is no whole number of such frames.
+std::vector<std::vector<unsigned char>> ffmpegFrames(const std::string& path, int w, int h);
+
 }  // namespace glintTest

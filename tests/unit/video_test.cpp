@@ -368,13 +368,16 @@ TEST_F(MovieTest, CutFaststartMovieEndsAtItsLastGoodFrame) {
     ClockedPlayer player;
     player.setUseTexture(false);
     ASSERT_TRUE(player.loadMovie(file("cut.mp4")));
-    EXPECT_EQ(player.getTotalNumFrames(), 60);  // what the index announces
-    player.setFrame(59);                        // past the data: the last frame there is
+    // The index announces 60 frames; the movie holds those that are there.
+    const int total = player.getTotalNumFrames();
+    EXPECT_GT(total, 1);
+    EXPECT_LT(total, 60);
+    player.setFrame(59);  // past the data: the last frame there is
     const int last = shownIndex(player);
     EXPECT_GT(last, 0);
-    EXPECT_LT(last, 59);
     EXPECT_EQ(player.getCurrentFrame(), last);
     EXPECT_EQ(player.getTotalNumFrames(), last + 1);
+    EXPECT_GE(last + 2, total);  // a packet cut in two may decode to nothing
     // Played to the end without looping, it stops there, done.
     player.setLoopState(OF_LOOP_NONE);
     player.firstFrame();
@@ -396,6 +399,8 @@ TEST_F(MovieTest, AGapInTheTimestampsKeepsTheFrameInRange) {
         player.setUseTexture(false);
         ASSERT_TRUE(player.loadMovie(file(name))) << name;
         const int total = player.getTotalNumFrames();
+        // One gap does not make the rate: the frames around it come at 30 a second.
+        EXPECT_NEAR(player.getFrameRate(), 30.0f, 0.5f) << name;
         auto inRange = [&](const char* after) {
             EXPECT_GE(player.getCurrentFrame(), 0) << after << ", " << name;
             EXPECT_LT(player.getCurrentFrame(), total) << after << ", " << name;
