@@ -53,7 +53,7 @@ ofEasyCam& ofEasyCam::operator=(const ofEasyCam& other) {
     home = other.home;
     homeSet = other.homeSet;
     afterMouse = other.afterMouse;
-    drag = Drag::None;
+    drag = Drag::Still;
     if (other.mouseInput) enableMouseInput();
     else disableMouseInput();
     return *this;
@@ -99,7 +99,7 @@ void ofEasyCam::enableMouseInput() {
 void ofEasyCam::disableMouseInput() {
     if (!mouseInput) return;
     mouseInput = false;
-    drag = Drag::None;
+    drag = Drag::Still;
     ofRemoveListener(ofEvents.mousePressed, this, &ofEasyCam::onMousePressed);
     ofRemoveListener(ofEvents.mouseDragged, this, &ofEasyCam::onMouseDragged);
     ofRemoveListener(ofEvents.mouseReleased, this, &ofEasyCam::onMouseReleased);
@@ -185,7 +185,7 @@ void ofEasyCam::onMousePressed(const void*, ofMouseEventArgs& args) {
         if (clickPending && now - lastClickMicros < kDoubleClickMicros &&
             std::abs(args.x - lastClickX) <= kDoubleClickSlop && std::abs(args.y - lastClickY) <= kDoubleClickSlop) {
             clickPending = false;
-            drag = Drag::None;
+            drag = Drag::Still;
             reset();
             return;
         }
@@ -206,7 +206,7 @@ void ofEasyCam::onMousePressed(const void*, ofMouseEventArgs& args) {
 }
 
 void ofEasyCam::onMouseDragged(const void*, ofMouseEventArgs& args) {
-    if (drag == Drag::None) return;
+    if (drag == Drag::Still) return;
     const int dx = args.x - lastX;
     const int dy = args.y - lastY;
     const float height = static_cast<float>(viewport[3] > 0 ? viewport[3] : std::max(1, ofGetHeight()));
@@ -241,5 +241,5 @@ void ofEasyCam::onMouseDragged(const void*, ofMouseEventArgs& args) {
 }
 
 void ofEasyCam::onMouseReleased(const void*, ofMouseEventArgs& args) {
-    if (args.button == dragButton) drag = Drag::None;
+    if (args.button == dragButton) drag = Drag::Still;
 }

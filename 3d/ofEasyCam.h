@@ -58,7 +58,7 @@ private:
     void onMouseDragged(const void* sender, ofMouseEventArgs& args);
     void onMouseReleased(const void* sender, ofMouseEventArgs& args);
 
-    enum class Drag { None, Orbit, Zoom, Pan };
+    enum class Drag { Still, Orbit, Zoom, Pan };  // (X11 headers define None)
 
     struct Placement {
         ofVec3f target;
@@ -82,7 +82,7 @@ private:
     Placement home;                  // where reset() goes
     bool homeSet = false;
     Placement afterMouse;            // the placement the mouse last left; anything else is the sketch's
-    Drag drag = Drag::None;
+    Drag drag = Drag::Still;
     int dragButton = -1;
     int lastX = 0;                   // pointer at the previous report of the drag
     int lastY = 0;
