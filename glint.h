@@ -26,6 +26,10 @@
 #include "graphics/ofImage.h"
 #include "graphics/ofTexture.h"
 
+#include "3d/of3dPrimitives.h"
+#include "3d/ofMesh.h"
+#include "3d/ofVboMesh.h"
+
 #include "sound/ofSoundPlayer.h"
 #include "sound/ofSoundRender.h"
 #include "sound/ofSoundStream.h"

@@ -34,3 +34,5 @@ endif()
 if(NOT TARGET PkgConfig::FFMPEG)
   pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET GLOBAL libavformat libavcodec libswscale libswresample libavutil)
 endif()
+# Model files: reading and writing meshes (Assimp).
+find_dependency(assimp)

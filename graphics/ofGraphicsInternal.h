@@ -105,6 +105,34 @@ void drawWindowTexture(GLuint texture, GLint envMode, int windowWidth, int windo
 // which stays enabled afterwards.
 void drawVertices(GLenum mode, const float* xy, int count);
 
+// Where one draw of vertex arrays reads its data: client pointers, or
+// offsets into the array buffer bound at the time of the draw. Vertices are
+// vertexSize floats, colours 4 unsigned bytes, normals 3 floats, texture
+// coordinates 2 floats, indices unsigned ints; a stride of 0 means packed.
+// An array whose flag is false stays off, so the current colour, normal or
+// texture coordinate applies to every vertex.
+struct ArraySources {
+    const void* vertices = nullptr;
+    GLint vertexSize = 3;
+    GLsizei vertexStride = 0;
+    bool useColors = false;
+    const void* colors = nullptr;
+    GLsizei colorStride = 0;
+    bool useNormals = false;
+    const void* normals = nullptr;
+    GLsizei normalStride = 0;
+    bool useTexCoords = false;
+    const void* texCoords = nullptr;
+    GLsizei texCoordStride = 0;
+    bool useIndices = false;
+    const void* indices = nullptr;
+};
+
+// Draws count vertices (or count indices) of sources as mode. The client
+// arrays' enables come back as they were, and after a colour array the
+// current colour is set again (GL leaves it undefined).
+void drawArrays(GLenum mode, const ArraySources& sources, GLsizei count);
+
 // Line smoothing with alpha blending for the lifetime of the object when
 // open is true; on destruction the enable flags and blend function in force
 // before are restored.

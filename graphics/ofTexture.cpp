@@ -208,12 +208,36 @@ void ofTexture::clear() {
     textureData.allocated = false;
 }
 
-void ofTexture::bind() {
+void ofTexture::enableAndBind() const {
     glEnable(textureData.target);
     glBindTexture(textureData.target, textureData.textureId);
 }
 
-void ofTexture::unbind() { glDisable(textureData.target); }
+void ofTexture::bind() const {
+    enableAndBind();
+    GLint matrixMode = GL_MODELVIEW;
+    glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glLoadIdentity();
+    // A grabbed picture lies bottom row first.
+    if (textureData.flipped) {
+        glTranslatef(0.0f, textureData.maxT, 0.0f);
+        glScalef(textureData.maxS, -textureData.maxT, 1.0f);
+    } else {
+        glScalef(textureData.maxS, textureData.maxT, 1.0f);
+    }
+    glMatrixMode(static_cast<GLenum>(matrixMode));
+}
+
+void ofTexture::unbind() const {
+    glDisable(textureData.target);
+    GLint matrixMode = GL_MODELVIEW;
+    glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
+    glMatrixMode(static_cast<GLenum>(matrixMode));
+}
 
 void ofTexture::draw(float x, float y) { draw(x, y, textureData.width, textureData.height); }
 
@@ -263,7 +287,7 @@ void ofTexture::quadCorners(float w, float h, float vertices[8], float texCoords
 
 void ofTexture::draw(float x, float y, float w, float h) {
     OnTextureUnitZero unitZero;
-    bind();
+    enableAndBind();
     GLfloat vertices[8];
     GLfloat texCoords[8];
     quadCorners(w, h, vertices, texCoords);
@@ -317,7 +341,7 @@ void ofTexture::drawQuads(const ofDrawQuad* quads, int count) {
     }
 
     OnTextureUnitZero unitZero;
-    bind();
+    enableAndBind();
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, 0, batchTexCoords.data());
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -362,14 +386,14 @@ ofTextureData ofTexture::getTextureData() {
 }
 
 void ofTexture::setWrapModes(int wrapS, int wrapT) {
-    bind();
+    enableAndBind();
     glTexParameterf(textureData.target, GL_TEXTURE_WRAP_S, static_cast<GLfloat>(wrapS));
     glTexParameterf(textureData.target, GL_TEXTURE_WRAP_T, static_cast<GLfloat>(wrapT));
     glDisable(textureData.target);
 }
 
 void ofTexture::setFilters(int minFilter, int magFilter) {
-    bind();
+    enableAndBind();
     glTexParameteri(textureData.target, GL_TEXTURE_MAG_FILTER, magFilter);
     glTexParameteri(textureData.target, GL_TEXTURE_MIN_FILTER, minFilter);
     glDisable(textureData.target);

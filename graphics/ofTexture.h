@@ -61,10 +61,13 @@ public:
     void loadFromScreen(int x, int y, int w, int h);
     // Deletes the GL texture object, if any.
     void clear();
-    // Enables the texture's target and binds the texture.
-    void bind();
-    // Disables the texture's target.
-    void unbind();
+    // Enables the texture's target and binds the texture, for drawing
+    // meshes and raw GL with it. The texture matrix is pushed and set so
+    // that coordinates 0-1 span the picture for either storage, (0, 0) at
+    // its first (top) row: a mesh's texture coordinates fit any texture.
+    void bind() const;
+    // Disables the texture's target and pops the texture matrix bind() pushed.
+    void unbind() const;
 
     void draw(float x, float y) override;
     void draw(float x, float y, float w, float h) override;
@@ -102,6 +105,8 @@ private:
     bool acceptsPicture(int w, int h);
     // Records the picture's size and the texture coordinates of its far edges.
     void setPictureSize(int w, int h);
+    // Enables the target and binds the texture, the texture matrix untouched.
+    void enableAndBind() const;
 
     std::vector<float> batchVertices;   // drawQuads' arrays, kept to spare an allocation per call
     std::vector<float> batchTexCoords;

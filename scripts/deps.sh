@@ -3,10 +3,10 @@
 
 GLINT_BUILD_PACKAGES="cmake g++ make pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri
   libfreeimage-dev libpoco-dev libepoxy-dev libglm-dev libopenal-dev libsndfile1-dev libmpg123-dev libkissfft-dev
-  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev"
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libassimp-dev"
 GLINT_DISPLAY_PACKAGES="xvfb xauth x11-utils"
 GLINT_TEST_PACKAGES="libgtest-dev libgmock-dev libx11-dev libxtst-dev libxres-dev"
-GLINT_BENCH_PACKAGES="libsdl2-dev mesa-utils"
+GLINT_BENCH_PACKAGES="libsdl2-dev libsfml-dev mesa-utils"
 GLINT_SANITIZE_PACKAGES="clang libclang-rt-14-dev"
 
 # glint_install PACKAGE... : apt-get install whatever of PACKAGE... is missing.
