@@ -1,6 +1,7 @@
-// The 3D example draws its scene: run with --snapshot it saves one frame
-// and exits; the picture shows the shaded solid in the middle, in many face
-// colours, on the background.
+// The 3D examples draw their scenes: run with --snapshot each saves one
+// frame and exits; the 3D example's picture shows the lit solid in the
+// middle, in many flat face colours, on the background; the meshes
+// example's shows the terrain, smoothly lit, under the background.
 #include "glint.h"
 #include "support/child_process.h"
 
@@ -14,20 +15,24 @@ namespace {
 using glintTest::ChildProcess;
 using glintTest::ChildResult;
 
-TEST(Example3d, SnapshotShowsTheShadedSolid) {
+// Runs the example with --snapshot into a temporary folder and loads the picture.
+void snapshot(const std::string& example, ofImage& picture) {
     const std::string dir = glintTest::makeTempDir();
-    const std::string output = dir + "/3d.png";
-    ChildProcess example({std::string(GLINT_BINARY_DIR) + "/examples/3d", "--snapshot", output}, dir);
-    ASSERT_TRUE(example.start());
-    const ChildResult result = example.wait(60000);
-    ASSERT_TRUE(result.exited) << example.stderrText();
-    EXPECT_EQ(result.status, 0) << example.stderrText();
-    EXPECT_EQ(example.stdoutText(), "");
-
-    ofImage picture;
+    const std::string output = dir + "/" + example + ".png";
+    ChildProcess child({std::string(GLINT_BINARY_DIR) + "/examples/" + example, "--snapshot", output}, dir);
+    ASSERT_TRUE(child.start());
+    const ChildResult result = child.wait(60000);
+    ASSERT_TRUE(result.exited) << child.stderrText();
+    EXPECT_EQ(result.status, 0) << child.stderrText();
+    EXPECT_EQ(child.stdoutText(), "");
     picture.setUseTexture(false);
     ASSERT_TRUE(picture.loadImage(output));
     glintTest::removeTree(dir);
+}
+
+TEST(Example3d, SnapshotShowsTheShadedSolid) {
+    ofImage picture;
+    ASSERT_NO_FATAL_FAILURE(snapshot("3d", picture));
     ASSERT_EQ(picture.width, 720);
     ASSERT_EQ(picture.height, 480);
     const int channels = picture.bitsPerPixel / 8;
@@ -48,6 +53,29 @@ TEST(Example3d, SnapshotShowsTheShadedSolid) {
     }
     EXPECT_GE(colours.size(), 3u);
     EXPECT_LE(colours.size(), 40u);  // flat shading: a few colours, not a gradient
+}
+
+TEST(ExampleMeshes, SnapshotShowsTheLitTerrain) {
+    ofImage picture;
+    ASSERT_NO_FATAL_FAILURE(snapshot("meshes", picture));
+    ASSERT_EQ(picture.width, 960);
+    ASSERT_EQ(picture.height, 600);
+    const int channels = picture.bitsPerPixel / 8;
+    auto at = [&](int x, int y) {
+        const unsigned char* p = picture.getPixels() + (static_cast<size_t>(y) * picture.width + x) * channels;
+        return std::make_tuple(int(p[0]), int(p[1]), int(p[2]));
+    };
+    const auto background = std::make_tuple(14, 16, 24);
+    for (auto [x, y] : {std::pair{2, 40}, {957, 40}}) EXPECT_EQ(at(x, y), background) << x << ", " << y;
+    // The land fills the middle, lit smoothly: a gradient of many shades.
+    std::set<std::tuple<int, int, int>> colours;
+    for (int y = 280; y <= 420; y += 4) {
+        for (int x = 330; x <= 630; x += 4) {
+            EXPECT_NE(at(x, y), background) << x << ", " << y;
+            colours.insert(at(x, y));
+        }
+    }
+    EXPECT_GE(colours.size(), 100u);
 }
 
 }  // namespace
