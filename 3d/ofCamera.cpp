@@ -46,11 +46,11 @@ void ofCamera::lookAt(const ofVec3f& target, const ofVec3f& up) {
         return;
     }
     const ofVec3f forward = dir.normalized();
-    // The first of the wished up, the camera's own up and its own back that
-    // stands off the line of sight: the latter two are perpendicular, so one
-    // of them always does.
+    // The first of the wished up, the camera's own up and its old line of
+    // sight (as a nod turns it) that stands off the new line of sight: the
+    // latter two are perpendicular, so one of them always does.
     ofVec3f side;
-    for (const ofVec3f& candidate : {up, getUpDir(), -getLookAtDir()}) {
+    for (const ofVec3f& candidate : {up, getUpDir(), getLookAtDir()}) {
         side = forward.cross(candidate);
         if (side.length() > 1e-6f * candidate.length()) break;
     }

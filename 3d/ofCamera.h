@@ -33,8 +33,9 @@ public:
     ofQuaternion getOrientation() const { return orientation; }
     // Turns the camera to look at target, with up as near to the top of the
     // screen as it can be. When up lies along the line of sight the camera's
-    // own up is kept instead; a target on the camera's position is refused
-    // with a warning.
+    // own up is kept instead (and when that does too, as for a camera turned
+    // straight down from level, its old line of sight becomes up, as in a
+    // nod); a target on the camera's position is refused with a warning.
     void lookAt(const ofVec3f& target, const ofVec3f& up = ofVec3f(0, 1, 0));
     // The camera's unit axes in the world: where it looks, its up and its right.
     ofVec3f getLookAtDir() const;

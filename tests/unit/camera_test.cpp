@@ -56,11 +56,12 @@ TEST(Camera, LookingAlongItsUpKeepsTheCamerasOwnUp) {
     camera.setPosition(0, 10, 0);
     camera.lookAt(ofVec3f(0, 0, 0));  // straight down, the wished up along the line of sight
     expectVecNear(ofVec3f(0, -1, 0), camera.getLookAtDir(), 1e-6f);
-    expectVecNear(ofVec3f(0, 0, -1), camera.getUpDir(), 1e-6f);  // it was looking down -z: now up points there
+    expectVecNear(ofVec3f(0, 0, -1), camera.getUpDir(), 1e-6f);  // it was looking down -z: a nod, up points there
     expectVecNear(ofVec3f(1, 0, 0), camera.getSideDir(), 1e-6f);
-    camera.lookAt(ofVec3f(0, 20, 0), ofVec3f(0, -5, 0));  // and straight up again
+    camera.lookAt(ofVec3f(0, 20, 0), ofVec3f(0, -5, 0));  // straight up: its own up (-z) stays
     expectVecNear(ofVec3f(0, 1, 0), camera.getLookAtDir(), 1e-6f);
-    expectVecNear(ofVec3f(1, 0, 0), camera.getSideDir(), 1e-6f);
+    expectVecNear(ofVec3f(0, 0, -1), camera.getUpDir(), 1e-6f);
+    expectVecNear(ofVec3f(-1, 0, 0), camera.getSideDir(), 1e-6f);
 }
 
 TEST(Camera, ProjectionWithoutAWindowIsSquare) {
