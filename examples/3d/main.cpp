@@ -57,6 +57,7 @@ public:
         light.setPosition(-1, 1.4f, 2);
         light.lookAt(ofVec3f(0, 0, 0));
         light.setDiffuseColor(ofColor(200, 200, 200));
+        light.setAmbientColor(ofColor(30, 30, 30));
     }
 
     void update() override {

@@ -18,14 +18,14 @@ std::string snapshotPath;  // where to save the first frame; empty: keep running
 
 constexpr int kCells = 120;        // grid cells along each side
 constexpr float kSize = 600.0f;    // side of the terrain in world units
-constexpr float kHeight = 140.0f;  // from the lowest valley to the highest peak
+constexpr float kHeight = 120.0f;  // from the lowest valley to the highest peak
 
 // The height of the land at grid point (i, j) for the landscape numbered seed:
 // three octaves of noise.
 float heightAt(int i, int j, float seed) {
-    const float x = i * 0.035f + seed * 17.0f;
-    const float z = j * 0.035f - seed * 11.0f;
-    const float n = ofNoise(x, z) * 0.6f + ofNoise(x * 2.1f, z * 2.1f) * 0.28f + ofNoise(x * 4.3f, z * 4.3f) * 0.12f;
+    const float x = i * 0.02f + seed * 17.0f;
+    const float z = j * 0.02f - seed * 11.0f;
+    const float n = ofNoise(x, z) * 0.65f + ofNoise(x * 2.1f, z * 2.1f) * 0.25f + ofNoise(x * 4.3f, z * 4.3f) * 0.1f;
     return (n - 0.5f) * kHeight * 1.6f;
 }
 
@@ -82,7 +82,7 @@ public:
         ofSetFrameRate(60);
         ofBackground(14, 16, 24);
         makeTerrain(terrain, seed);
-        camera.setPosition(0, 330, 520);
+        camera.setPosition(0, 380, 600);
         camera.setTarget(ofVec3f(0, -20, 0));
         light.setDiffuseColor(ofColor(255, 240, 215));
         light.setSpecularColor(ofColor(0, 0, 0));
