@@ -14,6 +14,7 @@ namespace {
 
 constexpr int defaultSphereResolution = 20;
 constexpr int maxSphereResolution = 1024;
+constexpr int maxGridSteps = 10000;  // grid lines on each side of the origin
 
 int sphereResolution = defaultSphereResolution;  // segments around the round solids
 
@@ -147,7 +148,7 @@ void ofDrawAxis(float size) {
 void ofDrawGrid(float stepSize, int numberOfSteps, bool x, bool y, bool z) {
     ofVboMesh& lines = shapes().lines;
     lines.clear();
-    const int steps = std::max(numberOfSteps, 1);
+    const int steps = std::clamp(numberOfSteps, 1, maxGridSteps);
     const float extent = stepSize * static_cast<float>(steps);
     // One plane of lines spanned by the unit axes u and v.
     auto grid = [&](const ofVec3f& u, const ofVec3f& v) {

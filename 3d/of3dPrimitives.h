@@ -3,7 +3,7 @@
 // guides; the depth test and lighting switches.
 #pragma once
 
-// Segments around a sphere (at least 3, 20 by default; the rings are half as
+// Segments around a sphere (3-1024, 20 by default; the rings are half as
 // many); cones and cylinders are as round. Takes effect from the next draw.
 void ofSetSphereResolution(int resolution);
 int ofGetSphereResolution();
@@ -31,7 +31,7 @@ void ofDrawPlane(float width, float height);
 // Three lines of length size from the origin: x red, y green, z blue. The
 // current colour comes back afterwards.
 void ofDrawAxis(float size);
-// Grid lines stepSize apart, numberOfSteps on each side of the origin, in
+// Grid lines stepSize apart, numberOfSteps (1-10000) on each side of the origin, in
 // the current colour: x draws the grid of the plane facing the x axis (y-z),
 // y the one facing y (x-z, the floor), z the one facing z (x-y).
 void ofDrawGrid(float stepSize = 10.0f, int numberOfSteps = 10, bool x = false, bool y = true, bool z = false);

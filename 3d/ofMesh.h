@@ -112,7 +112,7 @@ public:
     bool save(const std::string& path) const;
 
     // A w x h rectangle in the x-y plane centred on the origin, facing +z,
-    // of columns x rows cells (each at least 1); texture coordinates from
+    // of columns x rows cells (each 1-4096); texture coordinates from
     // (0, 0) at (-w/2, h/2) to (1, 1) at (w/2, -h/2).
     static ofMesh plane(float width, float height, int columns = 2, int rows = 2);
     // A w x h x d box centred on the origin: four vertices a face with the
@@ -120,18 +120,21 @@ public:
     static ofMesh box(float width, float height, float depth);
     // A sphere of latitude rings around the y axis: resolution segments
     // around (at least 3) and resolution / 2 rings from pole to pole (at
-    // least 2); u runs around from -z through +x, v from 0 at +y to 1 at -y.
+    // least 2; resolution at most 4096); u runs around from -z through +x,
+    // v from 0 at +y to 1 at -y.
     static ofMesh sphere(float radius, int resolution = 20);
     // A sphere from an icosahedron, each face split in four subdivisions
     // times (clamped to 0-8): 10 x 4^n + 2 vertices, 20 x 4^n triangles;
     // texture coordinates as the sphere's (the seam stretches one column).
     static ofMesh icosphere(float radius, int subdivisions = 2);
     // A cylinder around the y axis, centred on the origin, from -height/2 to
-    // height/2; capped: with a disc at each end.
+    // height/2, of 3-4096 segments around and 1-4096 along; capped: with a
+    // disc at each end.
     static ofMesh cylinder(float radius, float height, int radiusSegments = 20, int heightSegments = 1,
                            bool capped = true);
     // A cone around the y axis with its tip at height/2 and its base of
-    // the given radius at -height/2; capped: with a base disc.
+    // the given radius at -height/2, segments as the cylinder's; capped:
+    // with a base disc.
     static ofMesh cone(float radius, float height, int radiusSegments = 20, int heightSegments = 1,
                        bool capped = true);
 

@@ -13,6 +13,9 @@ namespace {
 constexpr double twoPi = 6.283185307179586;
 constexpr double pi = 3.141592653589793;
 constexpr int maxIcosphereSubdivisions = 8;
+// The most cells along one direction of a generated grid: 4097 x 4097
+// vertices are already 16.8 million; more would only exhaust memory.
+constexpr int maxCells = 4096;
 
 // The direction around the y axis at angle phi (radians): -z at 0, +x a
 // quarter turn later.
@@ -72,8 +75,8 @@ void sphereTexCoord(ofMesh& mesh, const ofVec3f& n) {
 }  // namespace
 
 ofMesh ofMesh::plane(float width, float height, int columns, int rows) {
-    columns = std::max(columns, 1);
-    rows = std::max(rows, 1);
+    columns = std::clamp(columns, 1, maxCells);
+    rows = std::clamp(rows, 1, maxCells);
     ofMesh mesh;
     for (int r = 0; r <= rows; ++r) {
         for (int c = 0; c <= columns; ++c) {
@@ -129,8 +132,8 @@ ofMesh ofMesh::box(float width, float height, float depth) {
 }
 
 ofMesh ofMesh::sphere(float radius, int resolution) {
-    const int segments = std::max(resolution, 3);
-    const int rings = std::max(resolution / 2, 2);
+    const int segments = std::clamp(resolution, 3, maxCells);
+    const int rings = std::max(segments / 2, 2);
     ofMesh mesh;
     for (int r = 0; r <= rings; ++r) {
         const double theta = pi * r / rings;
@@ -190,8 +193,8 @@ ofMesh ofMesh::icosphere(float radius, int subdivisions) {
 }
 
 ofMesh ofMesh::cylinder(float radius, float height, int radiusSegments, int heightSegments, bool capped) {
-    const int segments = std::max(radiusSegments, 3);
-    const int rows = std::max(heightSegments, 1);
+    const int segments = std::clamp(radiusSegments, 3, maxCells);
+    const int rows = std::clamp(heightSegments, 1, maxCells);
     ofMesh mesh;
     for (int r = 0; r <= rows; ++r) {
         const float v = static_cast<float>(r) / static_cast<float>(rows);
@@ -212,8 +215,8 @@ ofMesh ofMesh::cylinder(float radius, float height, int radiusSegments, int heig
 }
 
 ofMesh ofMesh::cone(float radius, float height, int radiusSegments, int heightSegments, bool capped) {
-    const int segments = std::max(radiusSegments, 3);
-    const int rows = std::max(heightSegments, 1);
+    const int segments = std::clamp(radiusSegments, 3, maxCells);
+    const int rows = std::clamp(heightSegments, 1, maxCells);
     ofMesh mesh;
     for (int r = 0; r <= rows; ++r) {
         const float v = static_cast<float>(r) / static_cast<float>(rows);

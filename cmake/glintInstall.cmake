@@ -109,17 +109,15 @@ endfunction()
 # glint_write_pkgconfig() : writes glint.pc into the build directory from
 # what the glint target links, followed through every imported target down to
 # the library files, so a dependency added to the target is in the file too.
+# A sketch's compiler gets the include folders only: the dependencies' own
+# definitions (Poco's feature macros, _XOPEN_SOURCE) are how they were built,
+# and would change what a sketch's system headers offer.
 function(glint_write_pkgconfig)
   set(libs)
   set(cflags)
   set(seen)
   glint_usage_items(glint INTERFACE_LINK_LIBRARIES pending)
   glint_usage_items(glint INTERFACE_LINK_OPTIONS libs)
-  glint_usage_items(glint INTERFACE_COMPILE_OPTIONS cflags)
-  glint_usage_items(glint INTERFACE_COMPILE_DEFINITIONS definitions)
-  foreach(definition IN LISTS definitions)
-    list(APPEND cflags "-D${definition}")
-  endforeach()
   while(pending)
     list(POP_FRONT pending item)
     if(NOT TARGET ${item})
@@ -151,12 +149,6 @@ function(glint_write_pkgconfig)
         list(APPEND cflags "-I${dir}")
       endif()
     endforeach()
-    glint_usage_items(${item} INTERFACE_COMPILE_DEFINITIONS definitions)
-    foreach(definition IN LISTS definitions)
-      list(APPEND cflags "-D${definition}")
-    endforeach()
-    glint_usage_items(${item} INTERFACE_COMPILE_OPTIONS options)
-    list(APPEND cflags ${options})
     glint_usage_items(${item} INTERFACE_LINK_LIBRARIES dependencies)
     list(APPEND pending ${dependencies})
   endwhile()

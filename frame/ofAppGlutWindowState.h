@@ -53,6 +53,9 @@ int ofPaceFrame();
 // lastFrameTime and moves the smoothed frame rate.
 void ofMeasureFrame();
 
+// Moves the loop's recorded clock readings back by micros, the elapsed time a
+// reset of the counter dropped.
+void ofShiftFrameClock(std::uint64_t micros);
 // ofGetElapsedTimef's reading at an elapsed time of micros microseconds.
 float ofElapsedSecondsAt(std::uint64_t micros);
 // Makes elapsed time read micros() (microseconds) from now on, counting from

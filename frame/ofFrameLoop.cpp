@@ -69,6 +69,19 @@ void ofMeasureFrame() {
     s.previousFrameMicros = nowMicros;
 }
 
+void ofShiftFrameClock(std::uint64_t micros) {
+    ofAppGlutWindowState& s = ofGlutState;
+    s.previousIdleMillis = static_cast<int>(static_cast<std::uint32_t>(s.previousIdleMillis) -
+                                            static_cast<std::uint32_t>(micros / 1000u));
+    // The microsecond reading may pass below zero: intervals are taken
+    // modulo 2^64, so they stay exact. A seconds reading set from outside
+    // moves by the same amount.
+    const bool fromClock = s.previousFrameSeconds == ofElapsedSecondsAt(s.previousFrameMicros);
+    s.previousFrameMicros -= micros;
+    s.previousFrameSeconds = fromClock ? ofElapsedSecondsAt(s.previousFrameMicros)
+                                       : s.previousFrameSeconds - static_cast<float>(micros / 1e6);
+}
+
 void ofGlutIdle() {
     ofAppGlutWindowState& s = ofGlutState;
     ofPaceFrame();

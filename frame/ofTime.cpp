@@ -24,7 +24,14 @@ std::tm localNow() {
 
 std::uint32_t ofGetSystemTime() { return ofPlatformMillis(); }
 
-void ofResetElapsedTimeCounter() { startMicros = clockMicros(); }
+void ofResetElapsedTimeCounter() {
+    const std::uint64_t now = clockMicros();
+    const std::uint64_t dropped = now - startMicros;
+    startMicros = now;
+    // The frame loop's last readings move with the count, so pacing and the
+    // frame time go on measuring true intervals across the reset.
+    ofShiftFrameClock(dropped);
+}
 
 std::uint64_t ofGetElapsedTimeMicros() { return clockMicros() - startMicros; }
 

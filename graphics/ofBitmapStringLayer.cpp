@@ -143,10 +143,12 @@ void ofBitmapStringLayer::draw(const std::string* lines, int count, float x, flo
         return;
     }
     ofBitmapStringLinesInView(x, y, lineStep, count, key.first, key.end);
+    ofGraphicsInternal::windowCovering(key.viewport, key.windowWidth, key.windowHeight);
 
     bool same = valid && ofGraphicsInternal::sameFloats(key.modelview, made.modelview, 16) &&
                 ofGraphicsInternal::sameFloats(key.projection, made.projection, 16) &&
-                std::equal(key.viewport, key.viewport + 4, made.viewport) && key.depthClamp == made.depthClamp &&
+                std::equal(key.viewport, key.viewport + 4, made.viewport) && key.windowWidth == made.windowWidth &&
+                key.windowHeight == made.windowHeight && key.depthClamp == made.depthClamp &&
                 key.x == made.x && key.y == made.y && key.lineStep == made.lineStep && key.first == made.first &&
                 key.end == made.end;
     for (int i = key.first; same && i < key.end; ++i) same = lines[i] == made.shown[i - key.first];
@@ -175,9 +177,8 @@ bool ofBitmapStringLayer::remake(const Key& key) {
         glDeleteTextures(1, &texture);
         texture = 0;
     }
-    int maskWidth = 0;
-    int maskHeight = 0;
-    ofGraphicsInternal::windowCovering(key.viewport, maskWidth, maskHeight);
+    const int maskWidth = key.windowWidth;
+    const int maskHeight = key.windowHeight;
     // The same ofDrawBitmapString calls as the window would get, under the
     // same matrices and viewport; only what colours a fragment differs:
     // each set bit adds one to its pixel, so that pixels set by two lines

@@ -18,8 +18,8 @@ public:
 
     // Draws what ofDrawBitmapStringLines(lines, count, x, y, lineStep)
     // draws, pixel for pixel, in the current colour and blending. The text
-    // is remade when the visible lines, the matrices, the viewport or the
-    // start point change; otherwise one quad is drawn. Where the pixels of
+    // is remade when the visible lines, the matrices, the viewport, the
+    // window size or the start point change; otherwise one quad is drawn. Where the pixels of
     // a quad could differ from those of glBitmap (texturing, lighting, fog,
     // depth, stencil or alpha test, clip planes, a shader, a texture unit
     // other than the first active, a colour of alpha 0, lines close enough
@@ -38,6 +38,8 @@ private:
         GLfloat modelview[16] = {};
         GLfloat projection[16] = {};
         GLint viewport[4] = {};
+        int windowWidth = 0;   // the window pixels the text is cut to
+        int windowHeight = 0;
         float x = 0.0f;
         float y = 0.0f;
         float lineStep = 0.0f;

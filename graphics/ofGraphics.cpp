@@ -4,6 +4,7 @@
 #include "graphics/ofGraphics.h"
 
 #include "graphics/ofGraphicsInternal.h"
+#include "platform/ofPlatform.h"
 #include "utils/ofLog.h"
 
 #include <algorithm>
@@ -210,6 +211,11 @@ ofMatrix4x4 ofGetCurrentMatrix(int which) {
         default:
             ofLog(OF_WARNING, "ofGetCurrentMatrix - unknown matrix %d, using the identity", which);
             return ofMatrix4x4();
+    }
+    // Without a context GL writes nothing into m.
+    if (!ofPlatformHasGLContext()) {
+        ofLog(OF_WARNING, "ofGetCurrentMatrix - no window yet, using the identity");
+        return ofMatrix4x4();
     }
     float m[16];
     glGetFloatv(query, m);

@@ -77,7 +77,8 @@ void ofMultMatrix(const ofMatrix4x4& m);
 // Replaces the current GL matrix with m.
 void ofLoadMatrix(const ofMatrix4x4& m);
 // The modelview (OF_MATRIX_MODELVIEW) or projection (OF_MATRIX_PROJECTION)
-// matrix as GL holds it; any other value gives the identity, with a warning.
+// matrix as GL holds it; any other value, or a call before the window
+// exists, gives the identity, with a warning.
 ofMatrix4x4 ofGetCurrentMatrix(int which);
 
 void ofRect(float x, float y, float w, float h);

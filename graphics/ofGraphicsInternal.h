@@ -182,4 +182,9 @@ private:
     GLint savedReadBuffer = GL_BACK;
 };
 
+// Reads the w x h pixels whose lower-left corner is window pixel (x, bottom)
+// into data (tight rows of bytesPerPixel, GL's order: bottom row first), from
+// the current read buffer; the part outside the window reads as zeros.
+void readWindowPixels(int x, int bottom, int w, int h, GLenum format, int bytesPerPixel, unsigned char* data);
+
 }  // namespace ofGraphicsInternal

@@ -511,7 +511,7 @@ void ofImage::captureScreen(int x, int y, int w, int h) {
         if (pixels.imageType == IMAGE_TYPE_GRAYSCALE) {
             if (!readGreyLevels(x, bottom, w, h)) return;
         } else {
-            glReadPixels(x, bottom, w, h, pixels.glFormat, GL_UNSIGNED_BYTE, pixels.data);
+            readWindowPixels(x, bottom, w, h, pixels.glFormat, pixels.bytesPerPixel, pixels.data);
         }
     }
     // GL reads the bottom row first.
@@ -524,7 +524,7 @@ bool ofImage::readGreyLevels(int x, int bottom, int w, int h) {
     // colours are read and weighed as setImageType weighs them.
     ofImagePixels colour;
     if (!allocatePixels(colour, w, h, 24)) return false;
-    glReadPixels(x, bottom, w, h, GL_RGB, GL_UNSIGNED_BYTE, colour.data);
+    ofGraphicsInternal::readWindowPixels(x, bottom, w, h, GL_RGB, 3, colour.data);
     FIBITMAP* bitmap = bitmapFromPixels(colour, true);
     freePixels(colour);
     FIBITMAP* grey = bitmap != nullptr ? FreeImage_ConvertToGreyscale(bitmap) : nullptr;

@@ -68,7 +68,8 @@ public:
     // Reads a region of the window (x, y from the top-left corner) into the
     // picture, resizing it first when needed; the depth stays as it was
     // (greyscale as the luminance of the colours). The pixels come from the
-    // buffer being drawn into.
+    // buffer being drawn into; the part of the region outside the window
+    // reads as black.
     void captureScreen(int x, int y, int w, int h);
     // Uploads the pixels into the texture.
     void update();

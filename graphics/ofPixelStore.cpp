@@ -2,6 +2,11 @@
 // window and GL: the pixel-store layout and the buffer reads come from.
 #include "graphics/ofGraphicsInternal.h"
 
+#include "frame/ofAppRunner.h"
+
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 // The pixel-store parameters that decide where in the caller's memory the
@@ -42,5 +47,26 @@ ReadFromDrawBuffer::ReadFromDrawBuffer() {
 }
 
 ReadFromDrawBuffer::~ReadFromDrawBuffer() { glReadBuffer(static_cast<GLenum>(savedReadBuffer)); }
+
+void readWindowPixels(int x, int bottom, int w, int h, GLenum format, int bytesPerPixel, unsigned char* data) {
+    std::memset(data, 0, static_cast<size_t>(w) * h * bytesPerPixel);
+    // GL leaves pixels outside the window undefined (the driver writes
+    // nothing there), so only the part inside is read, into its place.
+    GLint readFramebuffer = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    const long long right = readFramebuffer == 0 ? ofGetWidth() : static_cast<long long>(x) + w;
+    const long long top = readFramebuffer == 0 ? ofGetHeight() : static_cast<long long>(bottom) + h;
+    const long long left = std::max(0, x);
+    const long long low = std::max(0, bottom);
+    const long long width = std::min(static_cast<long long>(x) + w, right) - left;
+    const long long height = std::min(static_cast<long long>(bottom) + h, top) - low;
+    if (width <= 0 || height <= 0) return;
+    PixelStoreSaver placed(PixelStoreSaver::Pack);
+    glPixelStorei(GL_PACK_ROW_LENGTH, w);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, static_cast<GLint>(left - x));
+    glPixelStorei(GL_PACK_SKIP_ROWS, static_cast<GLint>(low - bottom));
+    glReadPixels(static_cast<GLint>(left), static_cast<GLint>(low), static_cast<GLsizei>(width),
+                 static_cast<GLsizei>(height), format, GL_UNSIGNED_BYTE, data);
+}
 
 }  // namespace ofGraphicsInternal

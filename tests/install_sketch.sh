@@ -45,6 +45,10 @@ test -x "$work/cmake-sketch/build/hello" || fail "no sketch built with CMake"
 # pkg-config: the README's Makefile.
 pc=$(find "$prefix" -name glint.pc -path '*/pkgconfig/*')
 [ -n "$pc" ] || fail "glint.pc is not installed"
+# A sketch gets include folders, not the dependencies' build macros.
+if PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --cflags glint | grep -q -- '-D'; then
+  fail "glint.pc pushes definitions into sketches: $(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --cflags glint)"
+fi
 mkdir "$work/make-sketch"
 readme_block make > "$work/make-sketch/Makefile"
 grep -q 'pkg-config --cflags --libs glint' "$work/make-sketch/Makefile" || fail "no Makefile in the README"

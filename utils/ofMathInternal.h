@@ -41,7 +41,8 @@ bool rotationOf(const char* who, float angle, const ofVec3f& axis, glm::dquat& q
 // True when the matrix cannot be inverted in single precision: its
 // determinant is zero, not finite, or tiny beside the product of its column
 // lengths (its largest possible value), which says that the columns are all
-// but dependent.
+// but dependent. A matrix with a bottom row of zeros but the last entry is
+// judged on its linear part, so a far translation is no reason.
 bool nearlySingular(const glm::dmat3& mat);
 bool nearlySingular(const glm::dmat4& mat);
 

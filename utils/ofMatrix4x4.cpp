@@ -26,12 +26,28 @@ bool finite(std::initializer_list<float> values) {
 }
 
 template <typename Matrix>
-bool nearlySingularMatrix(const Matrix& g) {
+bool dependentColumns(const Matrix& g) {
     double columnLengthProduct = 1.0;
     for (glm::length_t c = 0; c < Matrix::length(); ++c) columnLengthProduct *= glm::length(g[c]);
     const double det = glm::determinant(g);
     if (!std::isfinite(det) || !std::isfinite(columnLengthProduct) || !(columnLengthProduct > 0.0)) return true;
     return std::fabs(det) <= singularRatio * columnLengthProduct;
+}
+
+// A matrix whose bottom row is (0, ..., 0, w) inverts as well as its linear
+// part (the upper-left block) does: the last column, a translation however
+// far, only has to be finite, and w not zero. Any other matrix is judged
+// whole.
+template <typename Matrix, typename Linear>
+bool nearlySingularMatrix(const Matrix& g) {
+    const glm::length_t last = Matrix::length() - 1;
+    for (glm::length_t c = 0; c < last; ++c) {
+        if (g[c][last] != 0.0) return dependentColumns(g);
+    }
+    for (glm::length_t r = 0; r <= last; ++r) {
+        if (!std::isfinite(g[last][r])) return true;
+    }
+    return g[last][last] == 0.0 || dependentColumns(Linear(g));
 }
 
 }  // namespace
@@ -55,9 +71,9 @@ ofMatrix4x4 fromGlm(const glm::dmat4& g) {
     return ofMatrix4x4(m);
 }
 
-bool nearlySingular(const glm::dmat3& mat) { return nearlySingularMatrix(mat); }
+bool nearlySingular(const glm::dmat3& mat) { return nearlySingularMatrix<glm::dmat3, glm::dmat2>(mat); }
 
-bool nearlySingular(const glm::dmat4& mat) { return nearlySingularMatrix(mat); }
+bool nearlySingular(const glm::dmat4& mat) { return nearlySingularMatrix<glm::dmat4, glm::dmat3>(mat); }
 
 }  // namespace ofMathInternal
 

@@ -3,10 +3,12 @@
 // and viewport change between frames, under every blending, and under the
 // state it hands back to drawing line by line; and it leaves the GL state
 // as drawing line by line does.
+#include "frame/ofAppGlutWindowState.h"
 #include "glint.h"
 #include "graphics/ofBitmapStringLayer.h"
 #include "support/pixels.h"
 
+#include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -166,6 +168,33 @@ TEST(BitmapStringLayerFrames, FollowsEveryChangeAndIsMadeOnlyThen) {
     lines.resize(60);
     check({188.5f, -600.0f, 1.0f, additiveTranslucent}, "fewer lines", 4);
     check({188.5f, -600.0f, 1.0f, additiveTranslucent, 800, 600}, "another viewport", 5);
+}
+
+TEST(BitmapStringLayerFrames, FollowsTheWindowSize) {
+    // glBitmap text runs past the viewport to the window's edge, so a window
+    // grown under the same viewport shows more of a long line.
+    glutReshapeFunc(ofGlutReshape);
+    const std::vector<std::string> lines = {std::string(70, 'W')};  // 560 pixels wide
+    const Scene scene{0.0f, 0.0f, 1.0f, white, 300, 200};
+    ofBitmapStringLayer layer;
+    ofBitmapStringLayer unused;
+    for (int width : {300, 600}) {
+        ofSetWindowShape(width, 200);
+        for (int i = 0; i < 500 && ofGetWidth() != width; ++i) {
+            glintTest::pumpEvents(1);
+            ofSleepMillis(10);
+        }
+        ASSERT_EQ(ofGetWidth(), width);
+        const std::vector<unsigned char> expected = drawFrame(scene, lines, 4.0f, 20.0f, 12.0f, Way::lineByLine, unused);
+        const std::vector<unsigned char> observed = drawFrame(scene, lines, 4.0f, 20.0f, 12.0f, Way::layer, layer);
+        EXPECT_EQ(0u, differing(expected, observed)) << width;
+    }
+    EXPECT_EQ(2, layer.getRemakeCount());
+    ofSetWindowShape(1024, 768);
+    for (int i = 0; i < 500 && ofGetWidth() != 1024; ++i) {
+        glintTest::pumpEvents(1);
+        ofSleepMillis(10);
+    }
 }
 
 TEST(BitmapStringLayerFrames, StateItCannotMatchFallsBackToDrawingEveryLine) {

@@ -861,6 +861,51 @@ TEST_F(ImageTest, ClearWithTheTextureOffForgetsThePicture) {
     EXPECT_PIXEL_NEAR(20, 20, 255, 255, 255, 0);
 }
 
+// A region reaching past the window's edges: the part inside is read into
+// its place the right way up, the rest is black, whatever the picture held.
+TEST_F(ImageTest, CaptureBeyondTheWindowReadsBlackOutside) {
+    glintTest::clearWindow(0, 0, 0);
+    glintTest::rawBlock(0, 0, 1024, 768, Rgb{10, 200, 30});
+    glintTest::rawBlock(0, 0, 1024, 4, kRed);  // the top rows of the window
+    const struct {
+        int x, y, w, h, type;
+    } cases[] = {
+        {-8, -6, 20, 20, IMAGE_TYPE_COLOR},           // over the top-left corner
+        {1020, 760, 12, 12, IMAGE_TYPE_COLOR_ALPHA},  // over the bottom-right corner
+        {-4, -2, 1040, 780, IMAGE_TYPE_GRAYSCALE},    // larger than the window
+        {2000, 100, 8, 8, IMAGE_TYPE_COLOR},          // wholly outside
+    };
+    for (const auto& c : cases) {
+        // What a pixel inside reads, from captures that lie inside.
+        InspectableImage red, green;
+        red.allocate(1, 1, c.type);
+        red.captureScreen(0, 0, 1, 1);
+        green.allocate(1, 1, c.type);
+        green.captureScreen(0, 10, 1, 1);
+        InspectableImage image;
+        image.allocate(c.w, c.h, c.type);
+        std::vector<unsigned char> stale(static_cast<size_t>(c.w) * c.h * image.pix().bytesPerPixel, 77);
+        image.setFromPixels(stale.data(), c.w, c.h, c.type);
+        image.captureScreen(c.x, c.y, c.w, c.h);
+        int wrong = 0;
+        for (int row = 0; row < c.h; ++row) {
+            for (int col = 0; col < c.w; ++col) {
+                const int wx = c.x + col, wy = c.y + row;
+                const bool inside = wx >= 0 && wx < 1024 && wy >= 0 && wy < 768;
+                const std::vector<int> expected = !inside ? std::vector<int>(image.pix().bytesPerPixel, 0)
+                                                  : wy < 4 ? pixelOf(red, 0, 0)
+                                                           : pixelOf(green, 0, 0);
+                const std::vector<int> observed = pixelOf(image, col, row);
+                if (observed != expected && wrong++ == 0) {
+                    ADD_FAILURE() << "region " << c.x << "," << c.y << " " << c.w << "x" << c.h << ": pixel " << col
+                                  << "," << row << " expected " << testing::PrintToString(expected) << ", observed "
+                                  << testing::PrintToString(observed);
+                }
+            }
+        }
+    }
+}
+
 // Grey captures hold the luminance of the window's colours, weighed as
 // setImageType weighs them, not GL's clamped sum of red, green and blue.
 TEST_F(ImageTest, GreyCaptureWeighsTheColours) {

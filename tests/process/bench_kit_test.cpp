@@ -10,6 +10,9 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -81,6 +84,23 @@ TEST_F(BenchKit, TheFountainRunsPacedWithAReadmeAndWithoutADepthBuffer) {
         ASSERT_FALSE(fields.empty()) << "depth " << depth;
         EXPECT_EQ("6", fields.at("frames")) << "depth " << depth;
         EXPECT_EQ("18", fields.at("live")) << "depth " << depth;
+    }
+}
+
+TEST_F(BenchKit, TheMeshProgramsPrintOneResultLineForTheirWholeWorkload) {
+    struct Program {
+        const char* name;
+        const char* live;  // shapes, or triangles
+    };
+    const std::vector<std::string> args = {"--frames", "2", "--fps", "0"};
+    for (const Program& p : {Program{"mesh-bench", "20000"}, Program{"sfml-peer", "20000"}, Program{"vbo-bench", "1000000"},
+                             Program{"raw-vbo-reference", "1000000"}}) {
+        // The SFML peer is built only where SFML is found.
+        if (std::string(p.name) == "sfml-peer" && access(benchProgram(p.name).c_str(), X_OK) != 0) continue;
+        const std::map<std::string, std::string> fields = run(p.name, args);
+        ASSERT_FALSE(fields.empty()) << p.name << " printed no well-formed BENCH line";
+        EXPECT_EQ("2", fields.at("frames")) << p.name;
+        EXPECT_EQ(p.live, fields.at("live")) << p.name;
     }
 }
 

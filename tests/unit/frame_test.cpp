@@ -162,6 +162,34 @@ TEST_F(FakeClock, AnUnpacedLoopReadsItsOwnRate) {
     }
 }
 
+TEST_F(FakeClock, PacingAndFrameTimesGoOnAcrossAResetOfTheElapsedTime) {
+    // A paced 30 fps loop two seconds in; the sketch resets the counter in
+    // update, between the idle pass and the display pass. Readings set from
+    // outside move with the reset too.
+    for (bool secondsFromOutside : {false, true}) {
+        const std::uint64_t start = fakeMicros;
+        ofGlutState.frameCount = 60;
+        ofGlutState.frameRateLimited = true;
+        ofGlutState.millisPerFrame = 33;
+        fakeMicros = start + 2000 * ms;
+        ofMeasureFrame();
+        if (secondsFromOutside) ofGlutState.previousFrameSeconds -= 0.01f;
+        fakeMicros = start + 2010 * ms;
+        ofPaceFrame();
+        fakeMicros = start + 2012 * ms;
+        ofResetElapsedTimeCounter();
+        fakeMicros = start + 2033 * ms;
+        ofMeasureFrame();
+        EXPECT_NEAR(ofGlutState.lastFrameTime, secondsFromOutside ? 0.043 : 0.033, 1e-6);
+        fakeMicros = start + 2040 * ms;
+        EXPECT_EQ(ofPaceFrame(), 3) << "the pacing sleeps what is left of the period";
+        fakeMicros = start + 2066 * ms;
+        ofMeasureFrame();
+        EXPECT_NEAR(ofGlutState.lastFrameTime, 0.033, 1e-6);
+        EXPECT_EQ(ofGlutState.previousFrameSeconds, ofGetElapsedTimef());
+    }
+}
+
 TEST(ScreenMode, SwitchingRecordsTheWishAndAskingForTheCurrentModeChangesNothing) {
     ofAppGlutWindow window;
     EXPECT_EQ(window.getWindowMode(), OF_WINDOW);

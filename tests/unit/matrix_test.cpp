@@ -85,6 +85,47 @@ TEST(MatrixTest, SingularMatricesInvertToTheIdentityWithAWarning) {
     }
 }
 
+TEST(MatrixTest, FarTranslationsInvertWithoutAWarning) {
+    const ofMatrix4x4 farCamera = ofMatrix4x4::newLookAtMatrix({0, 0, 2e7f}, {0, 0, 0}, {0, 1, 0});
+    const struct {
+        const char* name;
+        ofMatrix4x4 m;
+        ofVec3f point;  // a point the inverse must bring back
+    } cases[] = {
+        {"translate 1e7", ofMatrix4x4::newTranslationMatrix(1e7f, 0, 0), {3, 4, 5}},
+        {"turned and moved far", ofMatrix4x4::newTranslationMatrix(5e6f, -8e6f, 1e7f) * ofMatrix4x4::newRotationMatrix(30, 0, 0, 1), {3, 4, 5}},
+        {"camera at 2e7", farCamera, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        ofMatrix4x4 inv;
+        const std::string out = glintTest::capturedStdout([&] { inv = c.m.getInverse(); });
+        EXPECT_EQ(out, "") << c.name;
+        // Within the float spacing at the translation's size.
+        const float spacing = (std::fabs(c.m(0, 3)) + std::fabs(c.m(1, 3)) + std::fabs(c.m(2, 3))) * 1.2e-7f;
+        expectVecNear(inv.transformPoint(c.m.transformPoint(c.point)), c.point, spacing + 1e-5f, c.name);
+    }
+    // The 2D homogeneous case of a 3x3 matrix.
+    const ofMatrix3x3 shifted(1, 0, 1e7f, 0, 2, 0, 0, 0, 1);
+    ofMatrix3x3 inv;
+    const std::string out = glintTest::capturedStdout([&] { inv = shifted.getInverse(); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(inv(0, 2), -1e7f);
+    EXPECT_EQ(inv(1, 1), 0.5f);
+    // A far translation does not hide a singular linear part.
+    const ofMatrix4x4 squashed = ofMatrix4x4::newScaleMatrix(1, 0, 1) * ofMatrix4x4::newTranslationMatrix(1e7f, 0, 0);
+    EXPECT_NE(glintTest::capturedStdout([&] { squashed.getInverse(); }), "");
+}
+
+TEST(MatrixTest, TheCurrentMatrixBeforeAnyWindowIsTheIdentity) {
+    // Unit tests run without a GL context.
+    for (int which : {OF_MATRIX_MODELVIEW, OF_MATRIX_PROJECTION}) {
+        ofMatrix4x4 m(ofMatrix4x4::newScaleMatrix(3, 3, 3));
+        const std::string out = glintTest::capturedStdout([&] { m = ofGetCurrentMatrix(which); });
+        EXPECT_EQ(m, ofMatrix4x4()) << which;
+        EXPECT_EQ(out, "OF_WARNING: ofGetCurrentMatrix - no window yet, using the identity\n") << which;
+    }
+}
+
 TEST(MatrixTest, LayoutTransposeAndProductOrder) {
     const ofMatrix4x4 t = ofMatrix4x4::newTranslationMatrix(5, 6, 7);
     // GL's order: the translation sits in floats 12..14.

@@ -28,6 +28,7 @@ struct GeneratorCase {
 const std::vector<GeneratorCase> generatorCases = {
     {"plane 3x2 cells", [] { return ofMesh::plane(60, 40, 3, 2); }, 4 * 3, 3 * 2 * 2 * 3, 0},
     {"plane, cells below 1", [] { return ofMesh::plane(60, 40, 0, -5); }, 4, 6, 0},
+    {"plane, cells clamped to 4096", [] { return ofMesh::plane(60, 40, 1 << 30, 1); }, 4097 * 2, 4096 * 2 * 3, 0},
     {"box", [] { return ofMesh::box(10, 20, 30); }, 24, 36, 0},
     {"sphere 20", [] { return ofMesh::sphere(5, 20); }, 21 * 11, 20 * 18 * 3, 5},
     {"sphere below 3", [] { return ofMesh::sphere(2, 1); }, 4 * 3, 3 * 2 * 3, 2},
