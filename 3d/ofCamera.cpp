@@ -118,8 +118,10 @@ void ofCamera::currentViewport(int viewport[4]) const {
 void ofCamera::begin() { beginInViewport(nullptr); }
 
 void ofCamera::begin(float x, float y, float width, float height) {
-    if (!(std::isfinite(x) && std::isfinite(y) && width >= 0.0f && height >= 0.0f && std::isfinite(width) &&
-          std::isfinite(height))) {
+    // Beyond any screen (or not numbers at all) is no viewport GL could take.
+    const float limit = 1e7f;
+    if (!(std::fabs(x) <= limit && std::fabs(y) <= limit && width >= 0.0f && height >= 0.0f && width <= limit &&
+          height <= limit)) {
         ofLog(OF_WARNING, "ofCamera::begin: the viewport %g, %g, %g x %g is not a rectangle; drawing in the current one",
               x, y, width, height);
         beginInViewport(nullptr);

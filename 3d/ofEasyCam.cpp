@@ -114,7 +114,7 @@ void ofEasyCam::begin() {
 }
 
 void ofEasyCam::begin(float x, float y, float width, float height) {
-    backAwayFromTarget(static_cast<int>(std::lround(height)));
+    backAwayFromTarget(height > 0.0f && height <= 1e7f ? static_cast<int>(std::lround(height)) : 0);
     ofCamera::begin(x, y, width, height);
     if (isActive()) currentViewport(viewport);
 }

@@ -96,6 +96,10 @@ TEST(Camera, RefusedValuesLeaveTheCameraAsItWasWithAWarning) {
         camera.begin();
         camera.end();
     });
+    const std::string viewportLog = capturedStdout([&] { camera.begin(0, 0, kNaN, 1e30f); });
+    EXPECT_EQ(viewportLog,
+              "OF_WARNING: ofCamera::begin: the viewport 0, 0, nan x 1e+30 is not a rectangle; drawing in the current one\n"
+              "OF_WARNING: ofCamera::begin: there is no GL context yet: draw through the camera once the window is open\n");
     const char* expected =
         "OF_WARNING: ofCamera::setFov: 0 degrees is not between 0 and 180; the field of view stays 60\n"
         "OF_WARNING: ofCamera::setFov: 180 degrees is not between 0 and 180; the field of view stays 60\n"
