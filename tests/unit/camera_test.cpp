@@ -167,15 +167,7 @@ void release(int x, int y, int button) {
     ofNotifyEvent(ofEvents.mouseReleased, args);
 }
 
-void dragTo(int x, int y, int button) {
-    ofMouseEventArgs args;
-    args.x = x;
-    args.y = y;
-    args.button = button;
-    ofNotifyEvent(ofEvents.mouseDragged, args);
-}
-
-TEST(EasyCam, WheelAndRightDragZoomWithinTheClipsAndDoubleClickResets) {
+TEST(EasyCam, WheelZoomsWithinTheClipsAndDoubleClickResets) {
     ofEasyCam camera;
     camera.setDistance(100);
     press(5, 5, 3);  // wheel up: nearer
