@@ -42,3 +42,8 @@
 #include "video/ofPixelFormat.h"
 #include "video/ofVideoPlayer.h"
 #include "video/ofVideoRecorder.h"
+
+#include "3d/ofCamera.h"
+#include "3d/ofEasyCam.h"
+#include "3d/ofLight.h"
+#include "3d/ofMaterial.h"
