@@ -73,6 +73,9 @@ void ofShiftFrameClock(std::uint64_t micros) {
     ofAppGlutWindowState& s = ofGlutState;
     s.previousIdleMillis = static_cast<int>(static_cast<std::uint32_t>(s.previousIdleMillis) -
                                             static_cast<std::uint32_t>(micros / 1000u));
+    // Before the first frame the readings are the start of the count, which
+    // the reset moves along with it.
+    if (s.frameCount == 0) return;
     // The microsecond reading may pass below zero: intervals are taken
     // modulo 2^64, so they stay exact. A seconds reading set from outside
     // moves by the same amount.

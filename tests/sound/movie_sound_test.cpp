@@ -395,7 +395,7 @@ TEST_P(MovieSoundCodecTest, ToneIsHeard) {
     EXPECT_NEAR(run.onset(), toneFrom / fps, 0.05);
     const int from = static_cast<int>((toneFrom / fps + 0.03) * rate), to = static_cast<int>((toneTo / fps - 0.03) * rate);
     EXPECT_NEAR(run.mix.frequency(0, from, to), toneHz, toneHz * 0.005);
-    EXPECT_NEAR(run.mix.rms(0, from, to), toneLevel / std::sqrt(2.0), 0.03);
+    EXPECT_NEAR(run.mix.rms(0, from, to), toneRms, 0.03);
     expectPictureFollows(run, 1.0, OF_LOOP_NORMAL);
 }
 
