@@ -120,7 +120,8 @@ TEST(MeshShapeTest, ConeAndCylinderSpanTheirHeightWithTheTipUp) {
     EXPECT_FLOAT_EQ(top, 5.0f);
     EXPECT_FLOAT_EQ(bottom, -5.0f);
     EXPECT_NEAR(widest, 4.0f, 1e-5f);
-    for (const ofVec3f& v : ofMesh::cylinder(4, 10, 12, 2, false).getVertices()) {
+    const ofMesh cylinder = ofMesh::cylinder(4, 10, 12, 2, false);
+    for (const ofVec3f& v : cylinder.getVertices()) {
         EXPECT_NEAR(std::sqrt(v.x * v.x + v.z * v.z), 4.0f, 1e-5f);
         EXPECT_LE(std::fabs(v.y), 5.0f);
     }
