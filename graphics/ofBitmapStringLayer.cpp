@@ -85,6 +85,8 @@ BitmapLikeQuads::BitmapLikeQuads(GLuint texture, int width, int height, GLint ow
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
     if (envMode != ownEnv) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, ownEnv);
+    alphaTested = !standardAlphaBlending();
+    if (!alphaTested) return;
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.0f);
 }
@@ -95,8 +97,10 @@ BitmapLikeQuads::~BitmapLikeQuads() {
     glPopMatrix();
     glMatrixMode(static_cast<GLenum>(matrixMode));
     if (ownViewport) glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    glAlphaFunc(static_cast<GLenum>(alphaFunc), alphaRef);
-    glDisable(GL_ALPHA_TEST);
+    if (alphaTested) {
+        glAlphaFunc(static_cast<GLenum>(alphaFunc), alphaRef);
+        glDisable(GL_ALPHA_TEST);
+    }
     if (envMode != ownEnv) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, envMode);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     glDisable(GL_TEXTURE_2D);

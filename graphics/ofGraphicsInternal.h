@@ -36,6 +36,9 @@ bool quadsColourLikeBitmaps();
 // restored by hand on destruction, the current texture coordinate included:
 // an attribute push and pop of the texture state costs the driver about
 // 0.9 million instructions, far more than the quads.
+// Under standardAlphaBlending() the alpha test stays off: fragments of
+// alpha 0 leave their pixels as they were anyway, and the renderer then
+// shades the quads for less.
 class BitmapLikeQuads {
 public:
     // envMode GL_REPLACE instead takes the texture's colours as they are.
@@ -58,7 +61,12 @@ private:
     GLboolean polygonStipple = GL_FALSE;
     GLboolean polygonSmooth = GL_FALSE;
     bool ownViewport = false;
+    bool alphaTested = true;      // the quads' fragments of alpha 0 are dropped by the alpha test
 };
+
+// Whether blending is on with glBlendFunc(GL_SRC_ALPHA,
+// GL_ONE_MINUS_SRC_ALPHA) for colour and alpha, both equations adding.
+bool standardAlphaBlending();
 
 // Whether the driver has framebuffer objects (asked once, with the first
 // GL context).

@@ -131,6 +131,20 @@ GLuint makePixelTexture(GLint internalFormat, GLenum format, int width, int heig
     return texture;
 }
 
+bool standardAlphaBlending() {
+    if (!glIsEnabled(GL_BLEND)) return false;
+    GLint factors[4] = {};
+    glGetIntegerv(GL_BLEND_SRC_RGB, &factors[0]);
+    glGetIntegerv(GL_BLEND_DST_RGB, &factors[1]);
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &factors[2]);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &factors[3]);
+    GLint equations[2] = {};
+    glGetIntegerv(GL_BLEND_EQUATION_RGB, &equations[0]);
+    glGetIntegerv(GL_BLEND_EQUATION_ALPHA, &equations[1]);
+    return factors[0] == GL_SRC_ALPHA && factors[1] == GL_ONE_MINUS_SRC_ALPHA && factors[2] == GL_SRC_ALPHA &&
+           factors[3] == GL_ONE_MINUS_SRC_ALPHA && equations[0] == GL_FUNC_ADD && equations[1] == GL_FUNC_ADD;
+}
+
 void drawWindowTexture(GLuint texture, GLint envMode, int windowWidth, int windowHeight, int left, int bottom,
                        int width, int height) {
     // The whole window is the viewport: what was drawn may reach beyond a
