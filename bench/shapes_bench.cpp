@@ -2,11 +2,13 @@
 // sketch writes it: ofSetColor then ofCircle (22 rim points) for each of the
 // 10,000 circles and ofSetColor then ofRect for each of the 10,000
 // rectangles, with alpha blending; exits 0 after --frames frames with one
-// BENCH line on stdout.
+// BENCH line on stdout. The resident memory after frames 10, 100, 1,000 and
+// 10,000 goes to stderr as BENCH-MEMORY lines.
 #include "bench_common.h"
 #include "glint.h"
 #include "shapes_model.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -52,6 +54,10 @@ public:
         if (frame == 0) {
             glFinish();
             runClock.firstFramePresented();
+        }
+        const int drawn = frame + 1;
+        if (drawn == 10 || drawn == 100 || drawn == 1000 || drawn == 10000) {
+            std::fprintf(stderr, "BENCH-MEMORY frame=%d rss_kb=%ld\n", drawn, bench::residentKb());
         }
     }
 
