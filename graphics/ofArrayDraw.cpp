@@ -7,6 +7,7 @@
 
 #include "graphics/ofGraphics.h"
 #include "graphics/ofGraphicsInternal.h"
+#include "platform/ofPlatform.h"
 
 #include <vector>
 
@@ -127,7 +128,9 @@ private:
 namespace ofGraphicsInternal {
 
 void drawVertices(GLenum mode, const float* xy, int count) {
-    if (count <= 0) return;
+    // Without a context there is nothing to draw into, and the driver could
+    // not be asked what it has.
+    if (count <= 0 || !ofPlatformHasGLContext()) return;
     if (compilingList()) {
         glEnableClientState(GL_VERTEX_ARRAY);
         glVertexPointer(2, GL_FLOAT, 0, xy);
