@@ -671,4 +671,55 @@ TEST(GraphicsState, ShapeInADisplayListTakesTheColourOfTheCall) {
     EXPECT_PIXEL_NEAR(300, 125, 0, 255, 0, 0);
 }
 
+// Shapes with degenerate, non-finite or huge inputs, and ones of many
+// points, raise no GL error and leave the next shape drawn as it should be.
+TEST(GraphicsState, DegenerateAndLargeShapesSpoilNothing) {
+    const float nan = std::nanf("");
+    const float inf = INFINITY;
+    struct Case {
+        const char* name;
+        std::function<void()> draw;
+    };
+    const std::vector<Case> cases = {
+        {"circle of radius 0", [] { ofCircle(300, 300, 0); }},
+        {"circle of negative radius", [] { ofCircle(300, 300, -10); }},
+        {"circle at NaN", [=] { ofCircle(nan, 300, 10); }},
+        {"ellipse of infinite width", [=] { ofEllipse(300, 300, inf, 10); }},
+        {"huge rectangle", [] { ofRect(-1e30f, -1e30f, 2e30f, 2e30f); }},
+        {"rectangle of NaN size", [=] { ofRect(300, 300, nan, nan); }},
+        {"triangle of one point", [] { ofTriangle(300, 300, 300, 300, 300, 300); }},
+        {"line to infinity", [=] { ofLine(300, 300, inf, -inf); }},
+        {"circle of 1,024 points",
+         [] {
+             ofSetCircleResolution(1024);
+             ofCircle(300, 300, 50);
+             ofSetCircleResolution(22);
+         }},
+        {"outline of 5,000 points",
+         [] {
+             ofBeginShape();
+             for (int i = 0; i < 5000; ++i) {
+                 const float angle = 6.2831853f * static_cast<float>(i) / 5000.0f;
+                 ofVertex(300 + 50 * std::cos(angle), 300 + 50 * std::sin(angle));
+             }
+             ofEndShape(true);
+         }},
+    };
+    for (const bool fill : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (fill ? ", filled" : ", outlined"));
+            clearWindow(0, 0, 0);
+            fill ? ofFill() : ofNoFill();
+            ofSetColor(40, 50, 60);
+            c.draw();
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+            expectCurrentGlColor(40 / 255.0f, 50 / 255.0f, 60 / 255.0f, 1.0f);
+            ofFill();
+            ofSetColor(200, 100, 0);
+            ofRect(10, 10, 20, 20);
+            EXPECT_PIXEL_NEAR(20, 20, 200, 100, 0, 0);
+        }
+    }
+}
+
 }  // namespace
