@@ -66,8 +66,12 @@ void restorePointer(const SavedPointer& saved, bool colors) {
     }
 }
 
+// Asked of the driver once a context exists; before that, shapes draw
+// nothing anyway. The context is not looked up for every shape: the window
+// system's lookup costs a system call.
 bool vertexArrayObjectsAvailable() {
     if (vertexArrayObjects < 0) {
+        if (!ofPlatformHasGLContext()) return false;
         vertexArrayObjects =
             (epoxy_gl_version() >= 30 || epoxy_has_gl_extension("GL_ARB_vertex_array_object")) ? 1 : 0;
     }
@@ -128,9 +132,7 @@ private:
 namespace ofGraphicsInternal {
 
 void drawVertices(GLenum mode, const float* xy, int count) {
-    // Without a context there is nothing to draw into, and the driver could
-    // not be asked what it has.
-    if (count <= 0 || !ofPlatformHasGLContext()) return;
+    if (count <= 0) return;
     if (compilingList()) {
         glEnableClientState(GL_VERTEX_ARRAY);
         glVertexPointer(2, GL_FLOAT, 0, xy);
@@ -146,7 +148,7 @@ void drawVertices(GLenum mode, const float* xy, int count) {
     glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
     if (arrayBuffer != 0) glBindBuffer(GL_ARRAY_BUFFER, 0);
 
-    GLfloat colour[4];
+    GLfloat colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     glGetFloatv(GL_CURRENT_COLOR, colour);
     shapeScratch.resize(static_cast<size_t>(count) * shapeFloats);
     GLfloat* out = shapeScratch.data();

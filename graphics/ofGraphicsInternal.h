@@ -108,7 +108,7 @@ void drawWindowTexture(GLuint texture, GLint envMode, int windowWidth, int windo
 // vertex array object and array buffer bound, and vertex or colour pointers
 // a sketch set come back; the client vertex array stays enabled. Inside a
 // display list being compiled the current colour applies as the list is
-// called. Nothing happens without a GL context.
+// called.
 void drawVertices(GLenum mode, const float* xy, int count);
 
 // Where one draw of vertex arrays reads its data: client pointers, or
