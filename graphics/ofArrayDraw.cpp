@@ -30,8 +30,8 @@ constexpr PointerQueries colorQueries{GL_COLOR_ARRAY_POINTER, GL_COLOR_ARRAY_SIZ
                                       GL_COLOR_ARRAY_STRIDE, GL_COLOR_ARRAY_BUFFER_BINDING};
 
 // A client array's pointer as it was before a shape. Only a pointer a
-// sketch set is worth putting back: one left by the previous shape, or none
-// at all (null in client memory), cannot be drawn from, so the shape's stays.
+// sketch set is put back: the one the previous shape left, or none at all
+// (null in client memory), is no sketch's, so the shape's stays.
 struct SavedPointer {
     void* pointer = nullptr;
     GLint size = 4;
