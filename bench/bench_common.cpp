@@ -90,6 +90,15 @@ double cpuSeconds() {
     return secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
 }
 
+long residentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return 0;
+}
+
 RunClock::RunClock() : programStartWall(wallSeconds()) {}
 
 void RunClock::start() {

@@ -48,6 +48,8 @@ private:
 double wallSeconds();
 // Seconds of CPU (user + system) used by the process so far.
 double cpuSeconds();
+// The process's resident memory now (VmRSS) in kB; 0 when unreadable.
+long residentKb();
 
 // The sprite's pixels, rows top first, 4 bytes (r, g, b, a) each.
 struct Sprite {

@@ -1,6 +1,6 @@
 // The process-wide drawing state with its style mirror, the transform
 // helpers and the plain shapes (rectangle, triangle, circle, ellipse, line)
-// drawn from fixed scratch arrays with client vertex arrays.
+// drawn from fixed scratch arrays through the shared vertex-array draw.
 #include "graphics/ofGraphics.h"
 
 #include "graphics/ofGraphicsInternal.h"
@@ -88,12 +88,6 @@ bool smoothingOn() { return smoothing; }
 int windingRule() { return currentStyle.polyMode; }
 
 int currentCurveResolution() { return curveResolution; }
-
-void drawVertices(GLenum mode, const float* xy, int count) {
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, xy);
-    glDrawArrays(mode, 0, count);
-}
 
 SmoothingBracket::SmoothingBracket(bool open) : open(open) {
     if (!open) return;

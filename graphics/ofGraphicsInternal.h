@@ -109,8 +109,14 @@ GLuint makePixelTexture(GLint internalFormat, GLenum format, int width, int heig
 void drawWindowTexture(GLuint texture, GLint envMode, int windowWidth, int windowHeight, int left, int bottom,
                        int width, int height);
 
-// Draws count points of float (x, y) pairs with the client vertex array,
-// which stays enabled afterwards.
+// Draws count points of float (x, y) pairs in GL's current colour, which
+// travels with every vertex in a colour array: a colour change between two
+// draws then costs the driver nothing more than a new vertex. Nothing else
+// a sketch sees changes: the current colour, the colour array's enable, a
+// vertex array object and array buffer bound, and vertex or colour pointers
+// a sketch set come back; the client vertex array stays enabled. Inside a
+// display list being compiled the current colour applies as the list is
+// called.
 void drawVertices(GLenum mode, const float* xy, int count);
 
 // Where one draw of vertex arrays reads its data: client pointers, or

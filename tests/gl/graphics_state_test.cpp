@@ -1,12 +1,18 @@
 // The drawing state and the plain shapes: colour, fill, rectangle modes,
-// circles, styles, blending, smoothing, lines and transforms, checked in GL
-// state and in pixels read back from the window.
+// circles, styles, blending, smoothing, lines and transforms, raw GL drawn
+// between shapes and the array state shapes leave, checked in GL state and
+// in pixels read back from the window.
+// libepoxy first: the tests bind buffers and vertex array objects themselves.
+#include <epoxy/gl.h>
+
 #include "glint.h"
 #include "support/capture.h"
 #include "support/pixels.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -449,6 +455,270 @@ TEST(GraphicsState, TransformsMoveShapes) {
         // The pop brought the plain projection back.
         ofRect(0, 0, 10, 10);
         EXPECT_TRUE(lit(5, 5));
+    }
+}
+
+// A sketch's own client array: a 100-pixel square at the origin.
+const GLfloat rawQuad[] = {0, 0, 100, 0, 100, 100, 0, 100};
+
+TEST(GraphicsState, ShapesAndRawGlDrawInCallOrder) {
+    clearWindow(0, 0, 0);
+    ofDisableAlphaBlending();
+    ofSetColor(255, 0, 0);
+    ofRect(100, 100, 100, 100);
+    // Raw GL between shapes: its own colour, matrix and client vertex array.
+    glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
+    glPushMatrix();
+    glTranslatef(150, 150, 0);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, rawQuad);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    glPopMatrix();
+    // A shape takes GL's current colour, whoever set it.
+    ofCircle(400, 400, 30);
+    ofEnableAlphaBlending();
+    ofSetColor(0, 0, 255, 128);
+    ofRect(180, 180, 40, 40);
+    ofDisableAlphaBlending();
+    // The sketch's vertex pointer is still there for its next draw.
+    glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
+    glPushMatrix();
+    glTranslatef(600, 100, 0);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    glPopMatrix();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_PIXEL_NEAR(120, 120, 255, 0, 0, 0);
+    EXPECT_PIXEL_NEAR(175, 175, 0, 255, 0, 0);  // raw drawn over the first shape
+    EXPECT_PIXEL_NEAR(400, 400, 0, 255, 0, 0);
+    EXPECT_PIXEL_NEAR(190, 190, 0, 127, 128, 1);  // blended over the raw quad
+    EXPECT_PIXEL_NEAR(650, 150, 255, 255, 0, 0);
+}
+
+// Shapes blend exactly as GL does with the same current colour.
+TEST(GraphicsState, ShapeColoursMatchRawGlExactly) {
+    struct Case {
+        const char* name;
+        ofColor colour;
+    };
+    const std::vector<Case> cases = {
+        {"opaque", ofColor(10, 200, 30, 255)},
+        {"alpha 128", ofColor(250, 100, 7, 128)},
+        {"fractions", ofColor(63.75f, 127.5f, 191.25f, 100.5f)},
+        {"clamped", ofColor(300, -5, 128, 77)},
+        {"transparent", ofColor(255, 255, 255, 0)},
+    };
+    ofEnableAlphaBlending();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearWindow(40, 80, 120);
+        ofSetColor(c.colour);
+        ofRect(10, 10, 20, 20);
+        ofCircle(60, 20, 10);
+        GLfloat current[4];
+        glGetFloatv(GL_CURRENT_COLOR, current);
+        glColor4fv(current);
+        glBegin(GL_QUADS);
+        glVertex2f(100, 10);
+        glVertex2f(120, 10);
+        glVertex2f(120, 30);
+        glVertex2f(100, 30);
+        glEnd();
+        const glintTest::Rgb raw = readPixel(110, 20);
+        EXPECT_PIXEL_NEAR(20, 20, raw.r, raw.g, raw.b, 0);
+        EXPECT_PIXEL_NEAR(60, 20, raw.r, raw.g, raw.b, 0);
+        const float a = std::clamp(c.colour.a, 0.0f, 255.0f) / 255.0f;
+        auto mix = [&](float channel, int background) {
+            return static_cast<int>(std::lround(std::clamp(channel, 0.0f, 255.0f) * a + background * (1.0f - a)));
+        };
+        EXPECT_PIXEL_NEAR(110, 20, mix(c.colour.r, 40), mix(c.colour.g, 80), mix(c.colour.b, 120), 1);
+    }
+    ofDisableAlphaBlending();
+}
+
+// What a sketch has bound, enabled and pointed at before a shape is what it
+// finds after it, and its current colour is the one it set.
+TEST(GraphicsState, ShapesLeaveArrayStateAsTheyFoundIt) {
+    static const GLfloat sketchVertices[12] = {};
+    static const GLubyte sketchColours[16] = {};
+    GLuint buffer = 0;
+    GLuint vertexArray = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, 256, nullptr, GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 24, reinterpret_cast<const void*>(8));
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindVertexArray(0);
+
+    struct Start {
+        const char* name;
+        std::function<void()> set;
+        bool sketchPointers;  // the sketch set the pointers in force
+    };
+    const std::vector<Start> starts = {
+        {"nothing set", [] {}, false},
+        {"the sketch's client arrays",
+         [] {
+             glEnableClientState(GL_COLOR_ARRAY);
+             glVertexPointer(3, GL_FLOAT, 12, sketchVertices);
+             glColorPointer(4, GL_UNSIGNED_BYTE, 0, sketchColours);
+         },
+         true},
+        {"the sketch's array buffer",
+         [&] {
+             glBindBuffer(GL_ARRAY_BUFFER, buffer);
+             glVertexPointer(2, GL_FLOAT, 16, reinterpret_cast<const void*>(32));
+             glColorPointer(3, GL_FLOAT, 16, reinterpret_cast<const void*>(40));
+         },
+         true},
+        {"the sketch's vertex array object", [&] { glBindVertexArray(vertexArray); }, true},
+    };
+    struct Shape {
+        const char* name;
+        std::function<void()> draw;
+        bool outlineAtProbe;  // the outlined shape too colours pixel (20, 20)
+    };
+    const std::vector<Shape> shapes = {
+        {"rect", [] { ofRect(10, 10, 20, 20); }, false},
+        {"triangle", [] { ofTriangle(10, 10, 40, 10, 10, 40); }, false},
+        {"circle", [] { ofCircle(20, 20, 10); }, false},
+        {"ellipse", [] { ofEllipse(20, 20, 20, 16); }, false},
+        {"line", [] { ofLine(10.5f, 20.5f, 40.5f, 20.5f); }, true},
+    };
+    struct ArrayState {
+        GLboolean vertexOn, colorOn;
+        GLint arrayBuffer, vertexArrayObject;
+        void* pointers[2];
+        GLint layout[2][4];  // size, type, stride, buffer of the vertex and colour arrays
+        GLfloat colour[4];
+    };
+    auto read = [] {
+        ArrayState s{};
+        s.vertexOn = glIsEnabled(GL_VERTEX_ARRAY);
+        s.colorOn = glIsEnabled(GL_COLOR_ARRAY);
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &s.arrayBuffer);
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &s.vertexArrayObject);
+        glGetPointerv(GL_VERTEX_ARRAY_POINTER, &s.pointers[0]);
+        glGetPointerv(GL_COLOR_ARRAY_POINTER, &s.pointers[1]);
+        const GLenum names[2][4] = {
+            {GL_VERTEX_ARRAY_SIZE, GL_VERTEX_ARRAY_TYPE, GL_VERTEX_ARRAY_STRIDE, GL_VERTEX_ARRAY_BUFFER_BINDING},
+            {GL_COLOR_ARRAY_SIZE, GL_COLOR_ARRAY_TYPE, GL_COLOR_ARRAY_STRIDE, GL_COLOR_ARRAY_BUFFER_BINDING}};
+        for (int a = 0; a < 2; ++a) {
+            for (int k = 0; k < 4; ++k) glGetIntegerv(names[a][k], &s.layout[a][k]);
+        }
+        glGetFloatv(GL_CURRENT_COLOR, s.colour);
+        return s;
+    };
+    for (const Start& start : starts) {
+        for (const Shape& shape : shapes) {
+            for (const bool fill : {true, false}) {
+                SCOPED_TRACE(std::string(start.name) + ", " + shape.name + (fill ? ", filled" : ", outlined"));
+                clearWindow(0, 0, 0);
+                fill ? ofFill() : ofNoFill();
+                ofSetColor(10, 200, 30);
+                start.set();
+                const ArrayState before = read();
+                shape.draw();
+                const ArrayState after = read();
+                EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+                // Shapes leave the client vertex array of the default vertex array object on.
+                EXPECT_EQ(after.vertexOn, before.vertexArrayObject == 0 ? GL_TRUE : before.vertexOn);
+                EXPECT_EQ(after.colorOn, before.colorOn);
+                EXPECT_EQ(after.arrayBuffer, before.arrayBuffer);
+                EXPECT_EQ(after.vertexArrayObject, before.vertexArrayObject);
+                for (int a = 0; a < 2; ++a) {
+                    // Only a pointer the sketch did not set may be left as the shape's.
+                    if (!start.sketchPointers || (before.pointers[a] == nullptr && before.layout[a][3] == 0)) continue;
+                    EXPECT_EQ(after.pointers[a], before.pointers[a]) << "array " << a;
+                    for (int k = 0; k < 4; ++k) EXPECT_EQ(after.layout[a][k], before.layout[a][k]) << "array " << a;
+                }
+                for (int k = 0; k < 4; ++k) EXPECT_EQ(after.colour[k], before.colour[k]);
+                if (fill || shape.outlineAtProbe) {
+                    EXPECT_PIXEL_NEAR(20, 20, 10, 200, 30, 0);
+                }
+                glBindVertexArray(0);
+                glBindBuffer(GL_ARRAY_BUFFER, 0);
+                glDisableClientState(GL_COLOR_ARRAY);
+            }
+        }
+    }
+    ofFill();
+    glDeleteVertexArrays(1, &vertexArray);
+    glDeleteBuffers(1, &buffer);
+    glVertexPointer(4, GL_FLOAT, 0, nullptr);
+    glColorPointer(4, GL_FLOAT, 0, nullptr);
+}
+
+// A shape compiled into a display list takes the colour current when the
+// list is called, as any vertex without a colour of its own does.
+TEST(GraphicsState, ShapeInADisplayListTakesTheColourOfTheCall) {
+    clearWindow(0, 0, 0);
+    const GLuint list = glGenLists(1);
+    ofSetColor(255, 0, 0);
+    glNewList(list, GL_COMPILE);
+    ofRect(100, 100, 50, 50);
+    ofCircle(300, 125, 25);
+    glEndList();
+    ofSetColor(0, 255, 0);
+    glCallList(list);
+    glDeleteLists(list, 1);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_PIXEL_NEAR(125, 125, 0, 255, 0, 0);
+    EXPECT_PIXEL_NEAR(300, 125, 0, 255, 0, 0);
+}
+
+// Shapes with degenerate, non-finite or huge inputs, and ones of many
+// points, raise no GL error and leave the next shape drawn as it should be.
+TEST(GraphicsState, DegenerateAndLargeShapesSpoilNothing) {
+    const float nan = std::nanf("");
+    const float inf = INFINITY;
+    struct Case {
+        const char* name;
+        std::function<void()> draw;
+    };
+    const std::vector<Case> cases = {
+        {"circle of radius 0", [] { ofCircle(300, 300, 0); }},
+        {"circle of negative radius", [] { ofCircle(300, 300, -10); }},
+        {"circle at NaN", [=] { ofCircle(nan, 300, 10); }},
+        {"ellipse of infinite width", [=] { ofEllipse(300, 300, inf, 10); }},
+        {"huge rectangle", [] { ofRect(-1e30f, -1e30f, 2e30f, 2e30f); }},
+        {"rectangle of NaN size", [=] { ofRect(300, 300, nan, nan); }},
+        {"triangle of one point", [] { ofTriangle(300, 300, 300, 300, 300, 300); }},
+        {"line to infinity", [=] { ofLine(300, 300, inf, -inf); }},
+        {"circle of 1,024 points",
+         [] {
+             ofSetCircleResolution(1024);
+             ofCircle(300, 300, 50);
+             ofSetCircleResolution(22);
+         }},
+        {"outline of 5,000 points",
+         [] {
+             ofBeginShape();
+             for (int i = 0; i < 5000; ++i) {
+                 const float angle = 6.2831853f * static_cast<float>(i) / 5000.0f;
+                 ofVertex(300 + 50 * std::cos(angle), 300 + 50 * std::sin(angle));
+             }
+             ofEndShape(true);
+         }},
+    };
+    for (const bool fill : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (fill ? ", filled" : ", outlined"));
+            clearWindow(0, 0, 0);
+            fill ? ofFill() : ofNoFill();
+            ofSetColor(40, 50, 60);
+            c.draw();
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+            expectCurrentGlColor(40 / 255.0f, 50 / 255.0f, 60 / 255.0f, 1.0f);
+            ofFill();
+            ofSetColor(200, 100, 0);
+            ofRect(10, 10, 20, 20);
+            EXPECT_PIXEL_NEAR(20, 20, 200, 100, 0, 0);
+        }
     }
 }
 

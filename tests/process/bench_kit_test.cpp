@@ -94,9 +94,10 @@ TEST_F(BenchKit, TheMeshProgramsPrintOneResultLineForTheirWholeWorkload) {
     };
     const std::vector<std::string> args = {"--frames", "2", "--fps", "0"};
     for (const Program& p : {Program{"mesh-bench", "20000"}, Program{"sfml-peer", "20000"}, Program{"vbo-bench", "1000000"},
-                             Program{"raw-vbo-reference", "1000000"}}) {
-        // The SFML peer is built only where SFML is found.
-        if (std::string(p.name) == "sfml-peer" && access(benchProgram(p.name).c_str(), X_OK) != 0) continue;
+                             Program{"raw-vbo-reference", "1000000"}, Program{"shapes-bench", "20000"},
+                             Program{"sdl2-shapes-peer", "20000"}, Program{"sfml-shapes-peer", "20000"}}) {
+        // The SFML peers are built only where SFML is found.
+        if (std::string(p.name).rfind("sfml-", 0) == 0 && access(benchProgram(p.name).c_str(), X_OK) != 0) continue;
         const std::map<std::string, std::string> fields = run(p.name, args);
         ASSERT_FALSE(fields.empty()) << p.name << " printed no well-formed BENCH line";
         EXPECT_EQ("2", fields.at("frames")) << p.name;
