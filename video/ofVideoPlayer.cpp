@@ -194,15 +194,41 @@ int ofVideoPlayer::frameToShow(double t) {
     return before == movie->shownIndex && lenient != before && due != lenient ? lenient : due;
 }
 
+void ofVideoPlayer::decodeAhead(double t) {
+    const int total = movie->totalFrames;
+    if (total < 2) {
+        movie->pauseAhead();
+        return;
+    }
+    if (loopState == OF_LOOP_PALINDROME) {
+        // Only a forward leg has its next frames after the decoded one.
+        const double frame = std::floor(std::max(0.0, t * movie->frameRate + 1e-6));
+        if (std::fmod(frame, 2.0 * (total - 1)) >= total - 1) {
+            movie->pauseAhead();
+            return;
+        }
+    }
+    movie->startAhead(loopState == OF_LOOP_NORMAL);
+}
+
 bool ofVideoPlayer::showFrame(int frame) {
     if (!movie) return false;
     if (frame < 0) frame = 0;
     if (frame > movie->totalFrames - 1) frame = movie->totalFrames - 1;
     if (frame == movie->shownIndex) return true;
-    movie->decodeTo(frame);
-    if (movie->decodedIndex < 0) return false;
-    if (movie->decodedIndex == movie->shownIndex) return true;
-    if (!movie->convertDecoded()) return false;
+    // The thread decoding ahead has it ready, or is about to (the frame in
+    // its hands is queued before it lets go); else this thread decodes it:
+    // a seek, a frame behind, or one the thread has not reached.
+    if (!movie->takeAhead(frame)) {
+        movie->holdAhead();
+        if (!movie->takeAhead(frame)) {
+            movie->dropAhead();
+            movie->decodeTo(frame);
+            if (movie->decodedIndex < 0) return false;
+            if (movie->decodedIndex == movie->shownIndex) return true;
+            if (!movie->convertDecoded()) return false;
+        }
+    }
     textureStale = true;
     changedSinceUpdate = true;
     return true;
@@ -222,6 +248,7 @@ void ofVideoPlayer::update() {
             soundSeek(movieTime());
             showFrame(dueFrame(movieTime()));
         }
+        decodeAhead(movieTime());
     }
     frameNew = changedSinceUpdate;
     changedSinceUpdate = false;
@@ -246,6 +273,7 @@ void ofVideoPlayer::play() {
 
 void ofVideoPlayer::stop() {
     if (!movie) return;
+    movie->pauseAhead();
     playing = false;
     paused = false;
     done = false;
@@ -258,6 +286,7 @@ void ofVideoPlayer::stop() {
 void ofVideoPlayer::setPaused(bool pause) {
     if (!movie || pause == paused) return;
     if (pause) {
+        movie->pauseAhead();
         // The sound stops first, so that the clock read after it stands.
         soundRun(false);
         timeAtStart = movieTime();

@@ -55,7 +55,9 @@ public:
     bool getIsMovieDone() const;
 
     // The current frame, RGB, 3 bytes a pixel, rows top to bottom; null
-    // without a movie.
+    // without a movie. The frames of a playing movie come in buffers of
+    // their own: the pointer holds the current frame until the next update
+    // or seek (its memory stays until the movie is closed).
     unsigned char* getPixels() override;
     // The texture with the current frame (uploaded when asked for).
     ofTexture& getTextureReference() override;
@@ -136,8 +138,12 @@ private:
     // The frame a playing movie shows at movie time t: the frame due, or the
     // one after the frame on screen when the update came a hair too late.
     int frameToShow(double t);
-    // Brings the frame into the pixels; false when nothing could be shown.
+    // Brings the frame into the pixels, from the frames decoded ahead when
+    // it is there; false when nothing could be shown.
     bool showFrame(int frame);
+    // Lets the decoder's thread run ahead while the frames that come next
+    // follow the decoded one (not on a palindrome's way back).
+    void decodeAhead(double t);
     // Uploads the pixels into the texture when they changed.
     void refreshTexture();
 
