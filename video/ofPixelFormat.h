@@ -36,12 +36,13 @@ ofPixelFormat ofPixelFormatFromImageType(int imageType);
 // A YUV picture converted to RGB at its own size, both sides even, takes
 // libswscale's fast path: chroma taken from the nearest sample, plain
 // rounding, about fifteen times cheaper. Against the accurate path
-// (chroma interpolated across, accurate rounding) it differs by at most 3
-// per channel on smooth pictures, BT.601 and BT.709, limited and full
-// range; at sharp colour edges the two guess the missing chroma apart, and
-// the fast one is the nearer to the picture before it was coded. Odd sizes
-// always take the accurate path, which keeps the colour of the last row
-// and column.
+// (chroma interpolated, accurate rounding), measured over BT.601 and
+// BT.709, limited and full range: on smooth pictures at most 4 apart per
+// channel, both within 5 of the picture before it was coded; inside flat
+// areas both within 2 of it. Only along sharp colour edges, where a 2 x 2
+// block's shared chroma is a mix either way, do they guess it apart (up to
+// about 150 at a pixel). Odd sizes always take the accurate path, which
+// keeps the colour of the last row and column.
 class ofPixelConverter {
 public:
     ofPixelConverter() = default;
