@@ -14,11 +14,12 @@
 //          Soft's silent real-time device), once through without looping,
 //          drawn over the whole 1280x720 window at a paced 30 frames a
 //          second: CPU per frame shown (the whole process, every thread),
-//          frames shown against frames due
+//          frames shown against frames due; --no-depth opens the window
+//          without a depth buffer
 // The movie (ten seconds of moving gradients and blocks, a keyframe every
 // second) is made with the recorder into the working directory on first use;
 // --movie plays or seeks another one instead (a movie with sound, say).
-// Usage: video-bench play|still|seek|open|loop|record|movie [--frames N] [--movie PATH]
+// Usage: video-bench play|still|seek|open|loop|record|movie [--frames N] [--movie PATH] [--no-depth]
 #include "glint.h"
 
 #include "bench_common.h"
@@ -42,6 +43,7 @@ const char* const movieFile = "video-bench-720p.mp4";
 std::string moviePath;  // the movie played and sought
 std::string mode;
 int frames = 300;
+bool depth = true;  // the window has a depth buffer, as sketches' windows do
 
 // A moving test picture: gradients and a sliding block, different every frame.
 std::vector<unsigned char> testPicture(int frame, int w, int h) {
@@ -265,14 +267,21 @@ int openBench() {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: video-bench play|still|seek|open|loop|record|movie [--frames N] [--movie PATH]\n");
+        std::fprintf(stderr, "usage: video-bench play|still|seek|open|loop|record|movie [--frames N] [--movie PATH] [--no-depth]\n");
         return 2;
     }
     mode = argv[1];
     if (mode == "loop") frames = 10;
-    for (int i = 2; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1, std::atoi(argv[i + 1]));
-        if (std::strcmp(argv[i], "--movie") == 0) moviePath = std::filesystem::absolute(argv[i + 1]).string();
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-depth") == 0) {
+            depth = false;
+        } else if (i + 1 < argc && std::strcmp(argv[i], "--frames") == 0) {
+            frames = std::max(1, std::atoi(argv[++i]));
+        } else if (i + 1 < argc && std::strcmp(argv[i], "--movie") == 0) {
+            moviePath = std::filesystem::absolute(argv[++i]).string();
+        } else if (i + 1 < argc) {
+            ++i;  // another option's value (bench/run passes --seed to every program)
+        }
     }
     if (mode == "record") return recordBench();
     if (mode == "movie") {
@@ -284,6 +293,7 @@ int main(int argc, char** argv) {
         // and hears nothing (a driver set outside is kept).
         setenv("ALSOFT_DRIVERS", "null", 0);
         ofAppGlutWindow window;
+        if (!depth) window.setGlutDisplayString("rgba double alpha");
         ofSetupOpenGL(&window, 1280, 720, OF_WINDOW);
         ofRunApp(new movieApp());
         return 0;
