@@ -332,7 +332,7 @@ void ofTexture::draw(float x, float y, float w, float h) {
     quadCorners(w, h, vertices, texCoords);
     // At 1:1 on whole pixels linear filtering reads each texel at its
     // centre, which is the nearest texel: asking for that is cheaper.
-    const bool nearest = linearFilters && drawnOneToOne(x, y, vertices, texCoords);
+    const bool nearest = textureData.allocated && linearFilters && drawnOneToOne(x, y, vertices, texCoords);
     if (nearest) {
         glTexParameteri(textureData.target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(textureData.target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

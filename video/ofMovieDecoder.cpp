@@ -376,9 +376,28 @@ bool ofMovieDecoder::convertInto(std::vector<unsigned char>& out) {
     return true;
 }
 
+void ofMovieRgbToRgba(const unsigned char* rgb, unsigned char* rgba, size_t pixels) {
+    for (size_t i = 0; i < pixels; ++i) {
+        rgba[i * 4] = rgb[i * 3];
+        rgba[i * 4 + 1] = rgb[i * 3 + 1];
+        rgba[i * 4 + 2] = rgb[i * 3 + 2];
+        rgba[i * 4 + 3] = 255;
+    }
+}
+
+// Brings rgba up to the frame in pixels.
+void ofMovieDecoder::refreshRgba() {
+    if (rgbaCurrent) return;
+    const size_t count = static_cast<size_t>(width) * height;
+    rgba.resize(count * 4);
+    ofMovieRgbToRgba(pixels.data(), rgba.data(), count);
+    rgbaCurrent = true;
+}
+
 // Converts the decoded frame into the RGB pixels; false when it can't be.
 bool ofMovieDecoder::convertDecoded() {
     if (!convertInto(pixels)) return false;
+    rgbaCurrent = false;
     // A frame stamped past the end counts as the last frame, so the frame
     // shown stays in the movie.
     shownIndex = std::min(decodedIndex, totalFrames - 1);
@@ -392,10 +411,15 @@ void ofMovieDecoder::runAhead() {
         if (aheadEnds) return;
         aheadBusy = true;
         const bool wrap = aheadWraps;
+        const bool withRgba = aheadRgba;
         ofMovieFrame frame;
         if (!spare.empty()) {
             frame.pixels = std::move(spare.back());
             spare.pop_back();
+        }
+        if (withRgba && !spareRgba.empty()) {
+            frame.rgba = std::move(spareRgba.back());
+            spareRgba.pop_back();
         }
         guard.unlock();
 
@@ -407,9 +431,14 @@ void ofMovieDecoder::runAhead() {
             got = decodeNext() && decodedIndex == 0;
         }
         if (got) {
-            frame.pixels.resize(static_cast<size_t>(width) * height * 3);
+            const size_t count = static_cast<size_t>(width) * height;
+            frame.pixels.resize(count * 3);
             got = convertInto(frame.pixels);
             frame.index = std::min(decodedIndex, totalFrames - 1);
+            if (got && withRgba) {
+                frame.rgba.resize(count * 4);
+                ofMovieRgbToRgba(frame.pixels.data(), frame.rgba.data(), count);
+            }
         }
 
         guard.lock();
@@ -421,18 +450,21 @@ void ofMovieDecoder::runAhead() {
             // What happens at the end is worked out by whoever decodes next.
             aheadExhausted = true;
             if (!frame.pixels.empty()) spare.push_back(std::move(frame.pixels));
+            if (!frame.rgba.empty()) spareRgba.push_back(std::move(frame.rgba));
         }
         handedBack.notify_all();
     }
 }
 
 // Lets the thread decode ahead from the decoded frame (starting it the
-// first time), wrapping to frame 0 after the last when wrap is set.
-void ofMovieDecoder::startAhead(bool wrap) {
+// first time), wrapping to frame 0 after the last when wrap is set, and
+// making each frame's RGBA too when withRgba is set.
+void ofMovieDecoder::startAhead(bool wrap, bool withRgba) {
     {
         std::lock_guard<std::mutex> guard(lock);
         aheadRuns = true;
         aheadWraps = wrap;
+        aheadRgba = withRgba;
         aheadEnds = false;
     }
     if (!worker.joinable()) worker = std::thread([this] { runAhead(); });
@@ -459,10 +491,20 @@ bool ofMovieDecoder::takeAhead(int n) {
     auto found = ready.begin();
     while (found != ready.end() && found->index != n) ++found;
     if (found == ready.end()) return false;
-    for (auto it = ready.begin(); it != found; ++it) spare.push_back(std::move(it->pixels));
-    // The old picture's buffer goes back to the pool; its memory stays.
+    for (auto it = ready.begin(); it != found; ++it) {
+        spare.push_back(std::move(it->pixels));
+        if (!it->rgba.empty()) spareRgba.push_back(std::move(it->rgba));
+    }
+    // The old picture's buffers go back to the pool; their memory stays.
     spare.push_back(std::move(pixels));
     pixels = std::move(found->pixels);
+    if (!found->rgba.empty()) {
+        if (!rgba.empty()) spareRgba.push_back(std::move(rgba));
+        rgba = std::move(found->rgba);
+        rgbaCurrent = true;
+    } else {
+        rgbaCurrent = false;
+    }
     shownIndex = found->index;
     ready.erase(ready.begin(), found + 1);
     wake.notify_all();
@@ -472,7 +514,10 @@ bool ofMovieDecoder::takeAhead(int n) {
 // Empties the queue (the caller owns the decoder: holdAhead first).
 void ofMovieDecoder::dropAhead() {
     std::lock_guard<std::mutex> guard(lock);
-    for (ofMovieFrame& frame : ready) spare.push_back(std::move(frame.pixels));
+    for (ofMovieFrame& frame : ready) {
+        spare.push_back(std::move(frame.pixels));
+        if (!frame.rgba.empty()) spareRgba.push_back(std::move(frame.rgba));
+    }
     ready.clear();
     aheadExhausted = false;
 }
@@ -490,6 +535,7 @@ void ofMovieDecoder::endAhead() {
     std::lock_guard<std::mutex> guard(lock);
     ready.clear();
     spare.clear();
+    spareRgba.clear();
     aheadRuns = false;
     aheadEnds = false;
     aheadExhausted = false;

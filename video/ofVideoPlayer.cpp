@@ -208,7 +208,7 @@ void ofVideoPlayer::decodeAhead(double t) {
             return;
         }
     }
-    movie->startAhead(loopState == OF_LOOP_NORMAL);
+    movie->startAhead(loopState == OF_LOOP_NORMAL, useTexture);
 }
 
 bool ofVideoPlayer::showFrame(int frame) {
@@ -308,10 +308,13 @@ unsigned char* ofVideoPlayer::getPixels() { return movie ? movie->pixels.data() 
 
 void ofVideoPlayer::refreshTexture() {
     if (!movie || !useTexture || !textureStale) return;
+    // RGBA goes into the texture as it is; RGB would be converted on upload,
+    // on this thread (the decode-ahead thread makes the RGBA while playing).
+    movie->refreshRgba();
     if (!texture.isAllocated() || texture.getWidth() != movie->width || texture.getHeight() != movie->height) {
-        texture.allocate(movie->width, movie->height, GL_RGB);
+        texture.allocate(movie->width, movie->height, GL_RGBA);
     }
-    texture.loadData(movie->pixels.data(), movie->width, movie->height, GL_RGB);
+    texture.loadData(movie->rgba.data(), movie->width, movie->height, GL_RGBA);
     textureStale = false;
 }
 

@@ -274,7 +274,7 @@ TEST_F(AheadFolder, EveryFrameComesFromTheThreadOnceWhenTheLoopKeepsUp) {
     std::string reason;
     std::unique_ptr<ofMovieDecoder> movie = ofMovieDecoder::open(path, reason);
     ASSERT_TRUE(movie) << reason;
-    movie->startAhead(false);
+    movie->startAhead(false, true);
     for (int n = 1; n < 40; ++n) {
         while (!movie->takeAhead(n)) {
             std::this_thread::yield();
@@ -284,6 +284,12 @@ TEST_F(AheadFolder, EveryFrameComesFromTheThreadOnceWhenTheLoopKeepsUp) {
         }
         ASSERT_EQ(movie->shownIndex, n);
         ASSERT_EQ(indexOfPixels(movie->pixels.data(), movie->width, movie->height), n);
+        // The texture's copy came with it, the same pixels with alpha.
+        ASSERT_TRUE(movie->rgbaCurrent) << "frame " << n;
+        for (size_t i = 0; i < movie->pixels.size() / 3; i += 97) {
+            ASSERT_EQ(movie->rgba[i * 4 + 1], movie->pixels[i * 3 + 1]) << "frame " << n << " pixel " << i;
+            ASSERT_EQ(movie->rgba[i * 4 + 3], 255) << "frame " << n << " pixel " << i;
+        }
     }
     movie->holdAhead();
     // Frame 0 was decoded on opening; the thread decoded the other 39, once
