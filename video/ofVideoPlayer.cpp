@@ -18,6 +18,7 @@ namespace {
 constexpr double soundAhead = 0.5;       // seconds of playing kept queued ahead of the clock
 constexpr double maxSoundQueued = 10.0;  // seconds of sound queued at most, whatever the speed
 constexpr int minSoundQueued = 2048;     // sound frames queued at least, however slow the speed
+constexpr double leadDecay = 0.05;       // seconds a second the sound clock's best lead is let go
 
 }  // namespace
 
@@ -95,6 +96,28 @@ double ofVideoPlayer::movieTime() {
     return timeAtStart + (getClockSeconds() - clockStart) * speed;
 }
 
+double ofVideoPlayer::pictureTime() {
+    const double t = movieTime();
+    if (!playing || paused || !sound || !sound->clocking) {
+        leadKnown = false;
+        return t;
+    }
+    // A device's clock only ever reads late (it waits for the next block
+    // the device takes), by up to a block, so the picture follows the
+    // earliest the wall clock has seen it lead, let go slowly; never more
+    // than a frame ahead of the reading, and never behind it.
+    const double now = getClockSeconds();
+    const double lead = t - now * speed;
+    if (!leadKnown || lead >= bestLead) {
+        bestLead = lead;
+    } else {
+        bestLead = std::max(lead, bestLead - leadDecay * std::max(0.0, now - leadSeen));
+    }
+    leadKnown = true;
+    leadSeen = now;
+    return std::max(t, std::min(now * speed + bestLead, t + 1.0 / movie->frameRate));
+}
+
 void ofVideoPlayer::soundRun(bool run) {
     if (!sound) return;
     if (run) {
@@ -156,6 +179,7 @@ void ofVideoPlayer::soundUpdate() {
 }
 
 void ofVideoPlayer::restartClock(double t) {
+    leadKnown = false;
     timeAtStart = t;
     clockStart = getClockSeconds();
 }
@@ -240,7 +264,8 @@ void ofVideoPlayer::update() {
     if (playing && !paused) {
         soundUpdate();
         const int before = movie->totalFrames;
-        showFrame(frameToShow(movieTime()));
+        const double t = pictureTime();
+        showFrame(frameToShow(t));
         // The data ended early: the movie is shorter than it said, so the
         // frame due is worked out again on its real length, and the sound
         // follows that length.
@@ -248,7 +273,7 @@ void ofVideoPlayer::update() {
             soundSeek(movieTime());
             showFrame(dueFrame(movieTime()));
         }
-        decodeAhead(movieTime());
+        decodeAhead(t);
     }
     frameNew = changedSinceUpdate;
     changedSinceUpdate = false;

@@ -121,6 +121,9 @@ private:
     // The movie's clock in seconds: frozen while stopped or paused; the
     // sound track's clock while its sound plays, else the wall clock.
     double movieTime();
+    // The movie time the picture shows: the movie's clock, smoothed while a
+    // sound device leads it (its readings come late by up to a block).
+    double pictureTime();
     // Drops the queued sound and queues it again from movie time t, as far
     // as the loop state gives that moment a sound.
     void soundSeek(double t);
@@ -162,4 +165,7 @@ private:
     float volume = 1.0f;
     double clockStart = 0.0;     // wall clock when the movie's clock last restarted
     double timeAtStart = 0.0;    // movie time at that moment
+    bool leadKnown = false;      // bestLead holds since the clock last restarted
+    double bestLead = 0.0;       // the sound clock's largest lead over the wall clock (times speed), let go slowly
+    double leadSeen = 0.0;       // wall clock when bestLead was last updated
 };
