@@ -376,6 +376,7 @@ bool ofMovieDecoder::convertInto(std::vector<unsigned char>& out) {
     return true;
 }
 
+// Copies RGB pixels into RGBA ones, alpha opaque.
 void ofMovieRgbToRgba(const unsigned char* rgb, unsigned char* rgba, size_t pixels) {
     for (size_t i = 0; i < pixels; ++i) {
         rgba[i * 4] = rgb[i * 3];
@@ -404,6 +405,9 @@ bool ofMovieDecoder::convertDecoded() {
     return true;
 }
 
+// The thread's loop: waits for room in the queue (or the end), then
+// decodes and converts the next frame without the lock and queues it; a
+// frame that can't be had marks the data exhausted until the next drop.
 void ofMovieDecoder::runAhead() {
     std::unique_lock<std::mutex> guard(lock);
     while (true) {
