@@ -279,7 +279,9 @@ TEST_F(AheadFolder, EveryFrameComesFromTheThreadOnceWhenTheLoopKeepsUp) {
         while (!movie->takeAhead(n)) {
             std::this_thread::yield();
             std::lock_guard<std::mutex> guard(movie->lock);
-            ASSERT_FALSE(movie->aheadExhausted) << "frame " << n;
+            // The thread stops only past the last frame: frame n is queued by then.
+            ASSERT_TRUE(!movie->aheadExhausted || (!movie->ready.empty() && movie->ready.front().index == n))
+                << "frame " << n;
             ASSERT_TRUE(movie->ready.empty() || movie->ready.front().index == n) << "frame " << n;
         }
         ASSERT_EQ(movie->shownIndex, n);
