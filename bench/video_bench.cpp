@@ -10,10 +10,16 @@
 //          loopback device as fast as it goes, no window: resident memory
 //          every minute of movie time (N is --frames, default 10 here)
 //   record 1024x768 frames into each recorder format, timed per frame
+//   movie  the movie given by --movie (with its sound, heard by OpenAL
+//          Soft's silent real-time device), once through without looping,
+//          drawn over the whole 1280x720 window at a paced 30 frames a
+//          second: CPU per frame shown (the whole process, every thread),
+//          frames shown against frames due; --no-depth opens the window
+//          without a depth buffer
 // The movie (ten seconds of moving gradients and blocks, a keyframe every
 // second) is made with the recorder into the working directory on first use;
 // --movie plays or seeks another one instead (a movie with sound, say).
-// Usage: video-bench play|still|seek|open|loop|record [--frames N] [--movie PATH]
+// Usage: video-bench play|still|seek|open|loop|record|movie [--frames N] [--movie PATH] [--no-depth]
 #include "glint.h"
 
 #include "bench_common.h"
@@ -37,6 +43,7 @@ const char* const movieFile = "video-bench-720p.mp4";
 std::string moviePath;  // the movie played and sought
 std::string mode;
 int frames = 300;
+bool depth = true;  // the window has a depth buffer, as sketches' windows do
 
 // A moving test picture: gradients and a sliding block, different every frame.
 std::vector<unsigned char> testPicture(int frame, int w, int h) {
@@ -71,6 +78,45 @@ long residentKiB() {
     }
     return -1;
 }
+
+// One pass through a movie with its sound at a paced 30 frames a second:
+// the frames shown (each new frame counted once) against the frames that
+// came due, and what the whole process spent on each frame shown.
+class movieApp : public ofBaseApp {
+public:
+    void setup() override {
+        ofSetFrameRate(30);
+        ofSetVerticalSync(false);
+        if (!movie.loadMovie(moviePath)) std::exit(1);
+        movie.setLoopState(OF_LOOP_NONE);
+        movie.play();
+        startWall = bench::wallSeconds();
+        startCpu = bench::cpuSeconds();
+    }
+    void update() override {
+        movie.update();
+        if (movie.isFrameNew()) ++shown;
+        if (!movie.getIsMovieDone()) return;
+        const double wall = bench::wallSeconds() - startWall;
+        const double cpu = bench::cpuSeconds() - startCpu;
+        const int due = movie.getTotalNumFrames();
+        std::printf("BENCH mode=movie frames=%ld wall_s=%.3f cpu_s=%.3f cpu_ms_per_shown=%.3f shown=%ld due=%d "
+                    "loops=%d rss_kb=%ld\n",
+                    shown, wall, cpu, shown > 0 ? cpu * 1000.0 / shown : 0.0, shown, due, ofGetFrameNum(), residentKiB());
+        std::fflush(stdout);
+        std::exit(0);
+    }
+    void draw() override {
+        ofSetColor(255, 255, 255);
+        movie.draw(0, 0, ofGetWidth(), ofGetHeight());
+    }
+
+private:
+    ofVideoPlayer movie;
+    long shown = 0;
+    double startWall = 0.0;
+    double startCpu = 0.0;
+};
 
 class playApp : public ofBaseApp {
 public:
@@ -221,16 +267,37 @@ int openBench() {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: video-bench play|still|seek|open|loop|record [--frames N] [--movie PATH]\n");
+        std::fprintf(stderr, "usage: video-bench play|still|seek|open|loop|record|movie [--frames N] [--movie PATH] [--no-depth]\n");
         return 2;
     }
     mode = argv[1];
     if (mode == "loop") frames = 10;
-    for (int i = 2; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1, std::atoi(argv[i + 1]));
-        if (std::strcmp(argv[i], "--movie") == 0) moviePath = std::filesystem::absolute(argv[i + 1]).string();
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-depth") == 0) {
+            depth = false;
+        } else if (i + 1 < argc && std::strcmp(argv[i], "--frames") == 0) {
+            frames = std::max(1, std::atoi(argv[++i]));
+        } else if (i + 1 < argc && std::strcmp(argv[i], "--movie") == 0) {
+            moviePath = std::filesystem::absolute(argv[++i]).string();
+        } else if (i + 1 < argc) {
+            ++i;  // another option's value (bench/run passes --seed to every program)
+        }
     }
     if (mode == "record") return recordBench();
+    if (mode == "movie") {
+        if (moviePath.empty()) {
+            std::fprintf(stderr, "video-bench: movie needs --movie PATH\n");
+            return 2;
+        }
+        // No sound card here: OpenAL Soft's null output plays in real time
+        // and hears nothing (a driver set outside is kept).
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        ofAppGlutWindow window;
+        if (!depth) window.setGlutDisplayString("rgba double alpha");
+        ofSetupOpenGL(&window, 1280, 720, OF_WINDOW);
+        ofRunApp(new movieApp());
+        return 0;
+    }
     if (moviePath.empty()) moviePath = std::filesystem::absolute(movieFile).string();
     if (moviePath == std::filesystem::absolute(movieFile).string() && !ensureMovie()) {
         std::fprintf(stderr, "video-bench: could not make %s\n", movieFile);

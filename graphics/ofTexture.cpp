@@ -10,6 +10,7 @@
 #include "utils/ofMath.h"
 
 #include <algorithm>
+#include <cmath>
 
 #ifndef GL_MAX_RECTANGLE_TEXTURE_SIZE_ARB
 #define GL_MAX_RECTANGLE_TEXTURE_SIZE_ARB 0x84F8
@@ -134,6 +135,7 @@ void ofTexture::allocate(int w, int h, int internalFormat, bool useRectangle) {
                  nullptr);
     glTexParameterf(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameterf(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    linearFilters = true;
     glTexParameterf(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameterf(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -285,12 +287,56 @@ void ofTexture::quadCorners(float w, float h, float vertices[8], float texCoords
     std::copy(coords, coords + 8, texCoords);
 }
 
+bool ofTexture::drawnOneToOne(float x, float y, const float vertices[8], const float texCoords[8]) const {
+    const float spanS = textureData.target == GL_TEXTURE_RECTANGLE_ARB ? textureData.width : textureData.maxS * textureData.storageWidth;
+    const float spanT = textureData.target == GL_TEXTURE_RECTANGLE_ARB ? textureData.height : textureData.maxT * textureData.storageHeight;
+    if (texCoords[0] != 0.0f || texCoords[1] != 0.0f || std::fabs(spanS - textureData.width) > 1e-3f ||
+        std::fabs(spanT - textureData.height) > 1e-3f) {
+        return false;
+    }
+    GLdouble modelview[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    double window[4][2];
+    for (int i = 0; i < 4; ++i) {
+        double winZ = 0.0;
+        if (gluProject(vertices[i * 2] + x, vertices[i * 2 + 1] + y, 0.0, modelview, projection, viewport, &window[i][0],
+                       &window[i][1], &winZ) != GL_TRUE) {
+            return false;
+        }
+    }
+    // Every corner on a whole pixel (within a rounding error far below what
+    // moves a texel), the sides along the axes and as long as the picture.
+    constexpr double tolerance = 1e-3;
+    for (const auto& corner : window) {
+        if (std::fabs(corner[0] - std::round(corner[0])) > tolerance ||
+            std::fabs(corner[1] - std::round(corner[1])) > tolerance) {
+            return false;
+        }
+    }
+    const double across = window[1][0] - window[0][0];
+    const double down = window[3][1] - window[0][1];
+    return std::fabs(std::fabs(across) - textureData.width) < tolerance &&
+           std::fabs(std::fabs(down) - textureData.height) < tolerance && std::fabs(window[1][1] - window[0][1]) < tolerance &&
+           std::fabs(window[3][0] - window[0][0]) < tolerance && std::fabs(window[2][0] - window[1][0]) < tolerance &&
+           std::fabs(window[2][1] - window[3][1]) < tolerance;
+}
+
 void ofTexture::draw(float x, float y, float w, float h) {
     OnTextureUnitZero unitZero;
     enableAndBind();
     GLfloat vertices[8];
     GLfloat texCoords[8];
     quadCorners(w, h, vertices, texCoords);
+    // At 1:1 on whole pixels linear filtering reads each texel at its
+    // centre, which is the nearest texel: asking for that is cheaper.
+    const bool nearest = textureData.allocated && linearFilters && drawnOneToOne(x, y, vertices, texCoords);
+    if (nearest) {
+        glTexParameteri(textureData.target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(textureData.target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    }
 
     glPushMatrix();
     glTranslatef(x, y, 0.0f);
@@ -300,6 +346,10 @@ void ofTexture::draw(float x, float y, float w, float h) {
     glVertexPointer(2, GL_FLOAT, 0, vertices);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    if (nearest) {
+        glTexParameteri(textureData.target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(textureData.target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
 
     glPopMatrix();
     glDisable(textureData.target);
@@ -396,6 +446,7 @@ void ofTexture::setFilters(int minFilter, int magFilter) {
     enableAndBind();
     glTexParameteri(textureData.target, GL_TEXTURE_MAG_FILTER, magFilter);
     glTexParameteri(textureData.target, GL_TEXTURE_MIN_FILTER, minFilter);
+    linearFilters = magFilter == GL_LINEAR && minFilter == GL_LINEAR;
     glDisable(textureData.target);
 }
 

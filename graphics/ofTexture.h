@@ -87,6 +87,9 @@ public:
     // A copy of the description; logs an error first when nothing is allocated.
     ofTextureData getTextureData();
     void setWrapModes(int wrapS, int wrapT);
+    // Sets the filters. With the default linear ones, draw samples the
+    // nearest texel instead wherever the picture lands 1:1 on whole pixels
+    // (the same pixels, and cheaper on software renderers).
     void setFilters(int minFilter, int magFilter);
     // Texture coordinates of a picture position; (0, 0, 0) when nothing is allocated.
     ofPoint texCoordFromPixel(float x, float y);
@@ -108,11 +111,17 @@ private:
     void setPictureSize(int w, int h);
     // Enables the target and binds the texture, the texture matrix untouched.
     void enableAndBind() const;
+    // Whether the quad's corners (at x, y) land on whole window pixels at the
+    // picture's own size, upright or mirrored, under the current matrices
+    // and viewport, the texture coordinates spanning the whole picture:
+    // every pixel centre then meets a texel centre.
+    bool drawnOneToOne(float x, float y, const float vertices[8], const float texCoords[8]) const;
 
     std::vector<float> batchVertices;   // drawQuads' arrays, kept to spare an allocation per call
     std::vector<float> batchTexCoords;
     std::vector<float> batchColors;
     std::vector<GLuint> batchIndices;   // two triangles per quad, as the four-vertex fan splits it
+    bool linearFilters = true;          // both filters are GL_LINEAR, as allocate sets them
 };
 
 void ofEnableRectangleTextures();

@@ -8,7 +8,7 @@ GLINT_BUILD_PACKAGES="cmake g++ make pkg-config freeglut3-dev libglu1-mesa-dev l
 GLINT_BUILD_PACKAGES="$GLINT_BUILD_PACKAGES libfreetype-dev libfontconfig-dev fonts-dejavu-core"
 GLINT_DISPLAY_PACKAGES="xvfb xauth x11-utils"
 GLINT_TEST_PACKAGES="libgtest-dev libgmock-dev libx11-dev libxtst-dev libxres-dev ffmpeg"
-GLINT_BENCH_PACKAGES="libsdl2-dev mesa-utils libsfml-dev"
+GLINT_BENCH_PACKAGES="libsdl2-dev mesa-utils libsfml-dev ffmpeg mpv time"
 GLINT_SANITIZE_PACKAGES="clang libclang-rt-14-dev"
 
 # glint_install PACKAGE... : apt-get install whatever of PACKAGE... is missing.

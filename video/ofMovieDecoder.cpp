@@ -1,6 +1,7 @@
 // Opening, demuxing and decoding a movie's picture through FFmpeg: the
 // stream and its decoder, the length and rate, frames numbered from their
-// timestamps, frame-exact seeks and the conversion to RGB.
+// timestamps, frame-exact seeks, the conversion to RGB and the thread that
+// decodes ahead.
 #include "video/ofMovieDecoder.h"
 
 #include "video/ofVideoSystem.h"
@@ -23,6 +24,7 @@ constexpr int forwardDecodeLimit = 90;   // frames decoded forward at most, with
 constexpr int maxBadPackets = 256;       // packets the decoder may refuse in a row before the data count as ended
 constexpr int maxScannedPackets = 1 << 22;  // frames numbered at most (38 hours at 30 fps)
 constexpr double rateTolerance = 0.02;   // a stated rate this close to the timestamps' own is taken
+constexpr size_t framesAhead = 3;        // frames the thread keeps decoded ahead of the one shown
 
 // a - b and a + b, or the fallback where a damaged file's timestamps would
 // overflow.
@@ -171,6 +173,7 @@ AVCodecContext* ofMovieOpenDecoder(const AVCodec* decoder, const AVCodecParamete
 }
 
 ofMovieDecoder::~ofMovieDecoder() {
+    endAhead();
     av_frame_free(&scratch);
     av_frame_free(&decoded);
     av_packet_free(&packet);
@@ -342,16 +345,17 @@ void ofMovieDecoder::decodeTo(int n) {
     }
 }
 
-// Converts the decoded frame into the RGB pixels, turned as the display
-// matrix asks; false when it can't be.
-bool ofMovieDecoder::convertDecoded() {
+// Converts the decoded frame, turned as the display matrix asks, into out
+// (sized already); false when it can't be.
+bool ofMovieDecoder::convertInto(std::vector<unsigned char>& out) {
     if (decoded->data[0] == nullptr) return false;
     const bool turned = orientation.transpose || orientation.flipX || orientation.flipY;
     const int codedWidth = orientation.transpose ? height : width;
     const int codedHeight = orientation.transpose ? width : height;
-    unsigned char* target = turned ? upright.data() : pixels.data();
+    unsigned char* target = turned ? upright.data() : out.data();
     if (!converter.convertPlanes(decoded->data, decoded->linesize, decoded->width, decoded->height, decoded->format,
-                                 target, codedWidth, codedHeight, OF_PIXELS_RGB)) {
+                                 target, codedWidth, codedHeight, OF_PIXELS_RGB, decoded->colorspace,
+                                 decoded->color_range)) {
         return false;
     }
     if (turned) {
@@ -362,17 +366,183 @@ bool ofMovieDecoder::convertDecoded() {
                 const int column = orientation.transpose ? v : u;
                 const int row = orientation.transpose ? u : v;
                 const unsigned char* from = &upright[(static_cast<size_t>(row) * codedWidth + column) * 3];
-                unsigned char* to = &pixels[(static_cast<size_t>(y) * width + x) * 3];
+                unsigned char* to = &out[(static_cast<size_t>(y) * width + x) * 3];
                 to[0] = from[0];
                 to[1] = from[1];
                 to[2] = from[2];
             }
         }
     }
+    return true;
+}
+
+// Copies RGB pixels into RGBA ones, alpha opaque.
+void ofMovieRgbToRgba(const unsigned char* rgb, unsigned char* rgba, size_t pixels) {
+    for (size_t i = 0; i < pixels; ++i) {
+        rgba[i * 4] = rgb[i * 3];
+        rgba[i * 4 + 1] = rgb[i * 3 + 1];
+        rgba[i * 4 + 2] = rgb[i * 3 + 2];
+        rgba[i * 4 + 3] = 255;
+    }
+}
+
+// Brings rgba up to the frame in pixels.
+void ofMovieDecoder::refreshRgba() {
+    if (rgbaCurrent) return;
+    const size_t count = static_cast<size_t>(width) * height;
+    rgba.resize(count * 4);
+    ofMovieRgbToRgba(pixels.data(), rgba.data(), count);
+    rgbaCurrent = true;
+}
+
+// Converts the decoded frame into the RGB pixels; false when it can't be.
+bool ofMovieDecoder::convertDecoded() {
+    if (!convertInto(pixels)) return false;
+    rgbaCurrent = false;
     // A frame stamped past the end counts as the last frame, so the frame
     // shown stays in the movie.
     shownIndex = std::min(decodedIndex, totalFrames - 1);
     return true;
+}
+
+// The thread's loop: waits for room in the queue (or the end), then
+// decodes and converts the next frame without the lock and queues it; a
+// frame that can't be had marks the data exhausted until the next drop.
+void ofMovieDecoder::runAhead() {
+    std::unique_lock<std::mutex> guard(lock);
+    while (true) {
+        wake.wait(guard, [this] { return aheadEnds || (aheadRuns && !aheadExhausted && ready.size() < framesAhead); });
+        if (aheadEnds) return;
+        aheadBusy = true;
+        const bool wrap = aheadWraps;
+        const bool withRgba = aheadRgba;
+        ofMovieFrame frame;
+        if (!spare.empty()) {
+            frame.pixels = std::move(spare.back());
+            spare.pop_back();
+        }
+        if (withRgba && !spareRgba.empty()) {
+            frame.rgba = std::move(spareRgba.back());
+            spareRgba.pop_back();
+        }
+        guard.unlock();
+
+        // The decoder is this thread's until aheadBusy is cleared.
+        bool got = decodeNext();
+        if (!got && wrap && decodedIndex >= totalFrames - 1) {
+            // The end of a looping movie: on from its first frame.
+            seekBefore(0, true);
+            got = decodeNext() && decodedIndex == 0;
+        }
+        if (got) {
+            const size_t count = static_cast<size_t>(width) * height;
+            frame.pixels.resize(count * 3);
+            got = convertInto(frame.pixels);
+            frame.index = std::min(decodedIndex, totalFrames - 1);
+            if (got && withRgba) {
+                frame.rgba.resize(count * 4);
+                ofMovieRgbToRgba(frame.pixels.data(), frame.rgba.data(), count);
+            }
+        }
+
+        guard.lock();
+        aheadBusy = false;
+        if (got) {
+            ready.push_back(std::move(frame));
+            ++decodedAhead;
+        } else {
+            // What happens at the end is worked out by whoever decodes next.
+            aheadExhausted = true;
+            if (!frame.pixels.empty()) spare.push_back(std::move(frame.pixels));
+            if (!frame.rgba.empty()) spareRgba.push_back(std::move(frame.rgba));
+        }
+        handedBack.notify_all();
+    }
+}
+
+// Lets the thread decode ahead from the decoded frame (starting it the
+// first time), wrapping to frame 0 after the last when wrap is set, and
+// making each frame's RGBA too when withRgba is set.
+void ofMovieDecoder::startAhead(bool wrap, bool withRgba) {
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        aheadRuns = true;
+        aheadWraps = wrap;
+        aheadRgba = withRgba;
+        aheadEnds = false;
+    }
+    if (!worker.joinable()) worker = std::thread([this] { runAhead(); });
+    wake.notify_all();
+}
+
+// Asks the thread to stop after the frame in hand, without waiting.
+void ofMovieDecoder::pauseAhead() {
+    std::lock_guard<std::mutex> guard(lock);
+    aheadRuns = false;
+}
+
+// Stops the thread and waits until it has handed the decoder back.
+void ofMovieDecoder::holdAhead() {
+    std::unique_lock<std::mutex> guard(lock);
+    aheadRuns = false;
+    handedBack.wait(guard, [this] { return !aheadBusy; });
+}
+
+// Frame n from the queue into pixels, the frames queued before it dropped:
+// true when it was there.
+bool ofMovieDecoder::takeAhead(int n) {
+    std::lock_guard<std::mutex> guard(lock);
+    auto found = ready.begin();
+    while (found != ready.end() && found->index != n) ++found;
+    if (found == ready.end()) return false;
+    for (auto it = ready.begin(); it != found; ++it) {
+        spare.push_back(std::move(it->pixels));
+        if (!it->rgba.empty()) spareRgba.push_back(std::move(it->rgba));
+    }
+    // The old picture's buffers go back to the pool; their memory stays.
+    spare.push_back(std::move(pixels));
+    pixels = std::move(found->pixels);
+    if (!found->rgba.empty()) {
+        if (!rgba.empty()) spareRgba.push_back(std::move(rgba));
+        rgba = std::move(found->rgba);
+        rgbaCurrent = true;
+    } else {
+        rgbaCurrent = false;
+    }
+    shownIndex = found->index;
+    ready.erase(ready.begin(), found + 1);
+    wake.notify_all();
+    return true;
+}
+
+// Empties the queue (the caller owns the decoder: holdAhead first).
+void ofMovieDecoder::dropAhead() {
+    std::lock_guard<std::mutex> guard(lock);
+    for (ofMovieFrame& frame : ready) {
+        spare.push_back(std::move(frame.pixels));
+        if (!frame.rgba.empty()) spareRgba.push_back(std::move(frame.rgba));
+    }
+    ready.clear();
+    aheadExhausted = false;
+}
+
+// Ends the thread and waits for it; the queue is emptied.
+void ofMovieDecoder::endAhead() {
+    if (worker.joinable()) {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            aheadEnds = true;
+        }
+        wake.notify_all();
+        worker.join();
+    }
+    std::lock_guard<std::mutex> guard(lock);
+    ready.clear();
+    spare.clear();
+    spareRgba.clear();
+    aheadRuns = false;
+    aheadEnds = false;
+    aheadExhausted = false;
 }
 
 // Opens the movie at path and decodes its first frame; on failure null

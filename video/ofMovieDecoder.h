@@ -1,6 +1,7 @@
-// Opening, demuxing and decoding a movie's picture through FFmpeg on the
-// calling thread: frames numbered from their timestamps, frame-exact seeks
-// and the frame converted to RGB pixels. Internal to the movie player.
+// Opening, demuxing and decoding a movie's picture through FFmpeg: frames
+// numbered from their timestamps, frame-exact seeks, the frame converted to
+// RGB pixels, and a thread that decodes ahead while the movie plays.
+// Internal to the movie player.
 #pragma once
 
 #include "video/ofPixelFormat.h"
@@ -10,9 +11,13 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 // A rational as a double; 0 for a zero denominator.
@@ -44,7 +49,26 @@ struct ofMovieOrientation {
     bool flipY = false;
 };
 
+// A frame decoded and converted ahead of the clock.
+struct ofMovieFrame {
+    int index = -1;
+    std::vector<unsigned char> pixels;
+    std::vector<unsigned char> rgba;  // the same with alpha, for the texture; empty when not made
+};
+
+// Copies w x h RGB pixels into RGBA ones, alpha opaque (what the texture
+// takes without converting on upload).
+void ofMovieRgbToRgba(const unsigned char* rgb, unsigned char* rgba, size_t pixels);
+
 // Everything FFmpeg holds for one open movie, and where decoding stands.
+//
+// The decoder (the FFmpeg state, decodedIndex, the converter) belongs to
+// one thread at a time: to the decode-ahead thread while it is let run, to
+// the caller once holdAhead has returned. The thread decodes the frames
+// that follow the decoded one and queues them converted; the caller takes
+// them with takeAhead, or holds the thread, drops the queue and decodes
+// itself (seeks, frames the thread has not reached). Only the queue and the
+// flags below are shared, under lock; no decoding happens under it.
 struct ofMovieDecoder {
     std::string path;
     AVFormatContext* format = nullptr;
@@ -70,8 +94,26 @@ struct ofMovieDecoder {
     bool dataEnded = false;       // nothing more comes out of the decoder
     int shownIndex = -1;          // index of the frame in pixels
     std::vector<unsigned char> pixels;
+    std::vector<unsigned char> rgba;     // pixels with alpha, for the texture
+    bool rgbaCurrent = false;            // rgba holds the frame in pixels
     std::vector<unsigned char> upright;  // the frame as coded, before it is turned
     ofPixelConverter converter;
+
+    // Decoding ahead: shared with the thread under lock.
+    std::thread worker;                // the decode-ahead thread, started on the first startAhead
+    std::mutex lock;                   // guards the fields below
+    std::condition_variable wake;      // the thread has something to do, or is to end
+    std::condition_variable handedBack;  // the thread has stopped touching the decoder
+    bool aheadRuns = false;            // the thread may decode
+    bool aheadBusy = false;            // the thread holds the decoder right now
+    bool aheadEnds = false;            // the thread is to finish
+    bool aheadWraps = false;           // after the last frame, go on from frame 0
+    bool aheadExhausted = false;       // the data ended (or failed) where the thread stands
+    bool aheadRgba = false;            // the thread makes each frame's RGBA too (the texture is used)
+    std::deque<ofMovieFrame> ready;    // frames decoded ahead, in the order they come
+    std::vector<std::vector<unsigned char>> spare;  // pixel buffers to reuse
+    std::vector<std::vector<unsigned char>> spareRgba;  // RGBA buffers to reuse
+    long decodedAhead = 0;             // frames the thread has decoded and queued, ever
 
     static std::unique_ptr<ofMovieDecoder> open(const std::string& path, std::string& reason);
 
@@ -113,4 +155,37 @@ struct ofMovieDecoder {
 
     // Converts the decoded frame into the RGB pixels; false when it can't be.
     bool convertDecoded();
+
+    // Converts the decoded frame, turned, into out (sized already); false
+    // when it can't be.
+    bool convertInto(std::vector<unsigned char>& out);
+
+    // Lets the thread decode ahead from the decoded frame (starting it the
+    // first time), wrapping to frame 0 after the last when wrap is set, and
+    // making each frame's RGBA too when withRgba is set.
+    void startAhead(bool wrap, bool withRgba);
+
+    // Brings rgba up to the frame in pixels.
+    void refreshRgba();
+
+    // Asks the thread to stop after the frame in hand, without waiting.
+    void pauseAhead();
+
+    // Stops the thread and waits until it has handed the decoder back.
+    void holdAhead();
+
+    // Frame n from the queue into pixels (the frames queued before it are
+    // dropped): true when it was there. shownIndex then names it.
+    bool takeAhead(int n);
+
+    // Empties the queue (the caller owns the decoder: holdAhead first).
+    void dropAhead();
+
+    // Ends the thread and waits for it; the queue is emptied.
+    void endAhead();
+
+private:
+    // The thread's loop: decode, convert and queue while let run and the
+    // queue has room.
+    void runAhead();
 };

@@ -9,6 +9,7 @@
 extern "C" {
 #include <libavutil/imgutils.h>
 #include <libavutil/mem.h>
+#include <libavutil/pixdesc.h>
 #include <libavutil/pixfmt.h>
 #include <libswscale/swscale.h>
 }
@@ -37,6 +38,37 @@ AVPixelFormat avFormatOf(ofPixelFormat format) {
 }
 
 bool sizeUsable(int w, int h) { return w > 0 && h > 0 && w <= maxSide && h <= maxSide; }
+
+// Whether libswscale reads the format as YUV (as opposed to RGB or grey).
+bool isYuv(int avFormat) {
+    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(avFormat));
+    return d != nullptr && d->nb_components >= 3 && !(d->flags & AV_PIX_FMT_FLAG_RGB);
+}
+
+// libswscale's coefficient table for FFmpeg's matrix number; BT.601 for the rest.
+int swsMatrixOf(int colorSpace) {
+    switch (colorSpace) {
+        case AVCOL_SPC_BT709: return SWS_CS_ITU709;
+        case AVCOL_SPC_FCC: return SWS_CS_FCC;
+        case AVCOL_SPC_SMPTE240M: return SWS_CS_SMPTE240M;
+        case AVCOL_SPC_BT2020_NCL:
+        case AVCOL_SPC_BT2020_CL: return SWS_CS_BT2020;
+        default: return SWS_CS_ITU601;
+    }
+}
+
+// Whether a YUV source uses the full 0-255 levels: said by the frame, or by
+// one of the older yuvj formats that carry it in their name.
+bool isFullRange(int avFormat, int range) {
+    switch (avFormat) {
+        case AV_PIX_FMT_YUVJ420P:
+        case AV_PIX_FMT_YUVJ422P:
+        case AV_PIX_FMT_YUVJ440P:
+        case AV_PIX_FMT_YUVJ444P:
+        case AV_PIX_FMT_YUVJ411P: return true;
+        default: return range == AVCOL_RANGE_JPEG;
+    }
+}
 
 // Plane pointers and strides of a packed picture at data; false for an
 // unknown format or size.
@@ -69,6 +101,7 @@ ofPixelConverter::~ofPixelConverter() { clear(); }
 void ofPixelConverter::clear() {
     sws_freeContext(context);
     context = nullptr;
+    shape = Shape();
     release(source);
     release(destination);
 }
@@ -93,11 +126,25 @@ bool ofPixelConverter::stage(Staging& staging, int w, int h, int avFormat) {
     return true;
 }
 
-bool ofPixelConverter::prepare(int srcW, int srcH, int srcAvFormat, int dstW, int dstH, int dstAvFormat) {
+void ofPixelConverter::setAccurate(bool accurate) { accurateOnly = accurate; }
+
+bool ofPixelConverter::prepare(int srcW, int srcH, int srcAvFormat, int dstW, int dstH, int dstAvFormat,
+                               int srcColorSpace, int srcRange) {
     // Chroma at full horizontal resolution in and out, accurate rounding:
-    // without them the edges of odd-sized pictures lose their colour.
-    const int flags = (srcW == dstW && srcH == dstH ? SWS_BILINEAR : SWS_BICUBIC) | SWS_ACCURATE_RND |
-                      SWS_FULL_CHR_H_INT | SWS_FULL_CHR_H_INP;
+    // without them the edges of odd-sized pictures lose their colour. A YUV
+    // picture of even sides going to RGB at its size does without (the
+    // bounds are in the header).
+    const bool yuv = isYuv(srcAvFormat);
+    const bool fast = !accurateOnly && yuv && !isYuv(dstAvFormat) && srcW == dstW && srcH == dstH && srcW % 2 == 0 &&
+                      srcH % 2 == 0;
+    const int flags = fast ? SWS_BILINEAR
+                           : (srcW == dstW && srcH == dstH ? SWS_BILINEAR : SWS_BICUBIC) | SWS_ACCURATE_RND |
+                                 SWS_FULL_CHR_H_INT | SWS_FULL_CHR_H_INP;
+    const int matrix = yuv ? swsMatrixOf(srcColorSpace) : SWS_CS_DEFAULT;
+    const int full = yuv && isFullRange(srcAvFormat, srcRange) ? 1 : 0;
+    const Shape wanted{srcW, srcH, srcAvFormat, dstW, dstH, dstAvFormat, flags, matrix, full};
+    if (context != nullptr && shape == wanted) return true;
+    shape = Shape();
     context = sws_getCachedContext(context, srcW, srcH, static_cast<AVPixelFormat>(srcAvFormat), dstW, dstH,
                                    static_cast<AVPixelFormat>(dstAvFormat), flags, nullptr, nullptr, nullptr);
     if (context == nullptr) {
@@ -106,6 +153,12 @@ bool ofPixelConverter::prepare(int srcW, int srcH, int srcAvFormat, int dstW, in
               av_get_pix_fmt_name(static_cast<AVPixelFormat>(dstAvFormat)));
         return false;
     }
+    if (yuv && !isYuv(dstAvFormat)) {
+        // The destination's table and range are unused for RGB.
+        sws_setColorspaceDetails(context, sws_getCoefficients(matrix), full, sws_getCoefficients(SWS_CS_DEFAULT), 1, 0,
+                                 1 << 16, 1 << 16);
+    }
+    shape = wanted;
     return true;
 }
 
@@ -124,7 +177,8 @@ bool ofPixelConverter::convert(const unsigned char* src, int srcW, int srcH, ofP
 }
 
 bool ofPixelConverter::convertPlanes(const unsigned char* const srcPlanes[], const int srcStrides[], int srcW, int srcH,
-                                     int srcAvFormat, unsigned char* dst, int dstW, int dstH, ofPixelFormat dstFormat) {
+                                     int srcAvFormat, unsigned char* dst, int dstW, int dstH, ofPixelFormat dstFormat,
+                                     int srcColorSpace, int srcRange) {
     uint8_t* dstPlanes[4];
     int dstStrides[4];
     if (dst == nullptr || !packedPlanes(dstFormat, dst, dstW, dstH, dstPlanes, dstStrides)) {
@@ -132,7 +186,7 @@ bool ofPixelConverter::convertPlanes(const unsigned char* const srcPlanes[], con
         return false;
     }
     const AVPixelFormat to = avFormatOf(dstFormat);
-    if (!sizeUsable(srcW, srcH) || !prepare(srcW, srcH, srcAvFormat, dstW, dstH, to)) return false;
+    if (!sizeUsable(srcW, srcH) || !prepare(srcW, srcH, srcAvFormat, dstW, dstH, to, srcColorSpace, srcRange)) return false;
     if (!stage(destination, dstW, dstH, to)) return false;
     sws_scale(context, srcPlanes, srcStrides, 0, srcH, destination.planes, destination.strides);
     av_image_copy(dstPlanes, dstStrides, const_cast<const uint8_t**>(destination.planes), destination.strides, to, dstW, dstH);

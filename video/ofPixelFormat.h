@@ -31,7 +31,18 @@ ofPixelFormat ofPixelFormatFromImageType(int imageType);
 
 // Converts pictures from one layout and size to another, keeping its
 // scaling set-up between calls of the same shape. YUV is BT.601 limited
-// range, the way movies are usually coded.
+// range, the way movies are usually coded, unless the planes say otherwise.
+//
+// A YUV picture converted to RGB at its own size, both sides even, takes
+// libswscale's fast path: chroma taken from the nearest sample, plain
+// rounding, about fifteen times cheaper. Against the accurate path
+// (chroma interpolated, accurate rounding), measured over BT.601 and
+// BT.709, limited and full range: on smooth pictures at most 4 apart per
+// channel, both within 5 of the picture before it was coded; inside flat
+// areas both within 2 of it. Only along sharp colour edges, where a 2 x 2
+// block's shared chroma is a mix either way, do they guess it apart (up to
+// about 150 at a pixel). Odd sizes always take the accurate path, which
+// keeps the colour of the last row and column.
 class ofPixelConverter {
 public:
     ofPixelConverter() = default;
@@ -48,9 +59,13 @@ public:
 
     // Converts a picture given as planes with their row strides, in
     // libswscale's own format numbering, to a packed one. The planes must be
-    // aligned and padded as decoders hand them out.
+    // aligned and padded as decoders hand them out. A YUV source's matrix
+    // and range come in FFmpeg's numbering (AVColorSpace, AVColorRange):
+    // BT.709, FCC, SMPTE 240M and BT.2020 are taken, others are BT.601;
+    // full range for AVCOL_RANGE_JPEG or a yuvj format, else limited.
     bool convertPlanes(const unsigned char* const srcPlanes[], const int srcStrides[], int srcW, int srcH, int srcAvFormat,
-                       unsigned char* dst, int dstW, int dstH, ofPixelFormat dstFormat);
+                       unsigned char* dst, int dstW, int dstH, ofPixelFormat dstFormat, int srcColorSpace = 2,
+                       int srcRange = 0);
 
     // Converts packed pixels into planes with their row strides, aligned and
     // padded as encoders' frames are.
@@ -60,6 +75,10 @@ public:
     // Forgets the scaling set-up.
     void clear();
 
+    // Takes the accurate path for every conversion (true), or the fast one
+    // where it applies (false, the default); the bounds between them are above.
+    void setAccurate(bool accurate);
+
 private:
     // An aligned, padded picture libswscale may read and write in whole
     // vector steps (packed buffers of odd sizes make it overrun or crash).
@@ -68,15 +87,28 @@ private:
         int strides[4] = {0, 0, 0, 0};
         int w = 0, h = 0, avFormat = -1;
     };
-    // Points context at a set-up for this shape; false when none can be had.
-    bool prepare(int srcW, int srcH, int srcAvFormat, int dstW, int dstH, int dstAvFormat);
+    // Points context at a set-up for this shape and the source's matrix and
+    // range; false when none can be had.
+    bool prepare(int srcW, int srcH, int srcAvFormat, int dstW, int dstH, int dstAvFormat, int srcColorSpace = 2,
+                 int srcRange = 0);
     // Gives staging a w x h picture of the format, kept while the shape stays.
     bool stage(Staging& staging, int w, int h, int avFormat);
     static void release(Staging& staging);
 
+    // What the set-up was made for.
+    struct Shape {
+        int srcW = 0, srcH = 0, srcAvFormat = -1, dstW = 0, dstH = 0, dstAvFormat = -1, flags = 0, matrix = 0, full = 0;
+        bool operator==(const Shape& o) const {
+            return srcW == o.srcW && srcH == o.srcH && srcAvFormat == o.srcAvFormat && dstW == o.dstW && dstH == o.dstH &&
+                   dstAvFormat == o.dstAvFormat && flags == o.flags && matrix == o.matrix && full == o.full;
+        }
+    };
+
     struct SwsContext* context = nullptr;  // libswscale's set-up for the last shape
+    Shape shape;          // the shape, flags, matrix and range context was made for
     Staging source;       // the source, copied in from a packed buffer
     Staging destination;  // the result, copied out to a packed buffer
+    bool accurateOnly = false;  // the fast path is never taken
 };
 
 // One conversion without keeping anything; as ofPixelConverter::convert.

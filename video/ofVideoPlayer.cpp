@@ -18,6 +18,7 @@ namespace {
 constexpr double soundAhead = 0.5;       // seconds of playing kept queued ahead of the clock
 constexpr double maxSoundQueued = 10.0;  // seconds of sound queued at most, whatever the speed
 constexpr int minSoundQueued = 2048;     // sound frames queued at least, however slow the speed
+constexpr double leadDecay = 0.05;       // seconds a second the sound clock's best lead is let go
 
 }  // namespace
 
@@ -95,6 +96,28 @@ double ofVideoPlayer::movieTime() {
     return timeAtStart + (getClockSeconds() - clockStart) * speed;
 }
 
+double ofVideoPlayer::pictureTime() {
+    const double t = movieTime();
+    if (!playing || paused || !sound || !sound->clocking) {
+        leadKnown = false;
+        return t;
+    }
+    // A device's clock only ever reads late (it waits for the next block
+    // the device takes), by up to a block, so the picture follows the
+    // earliest the wall clock has seen it lead, let go slowly; never more
+    // than a frame ahead of the reading, and never behind it.
+    const double now = getClockSeconds();
+    const double lead = t - now * speed;
+    if (!leadKnown || lead >= bestLead) {
+        bestLead = lead;
+    } else {
+        bestLead = std::max(lead, bestLead - leadDecay * std::max(0.0, now - leadSeen));
+    }
+    leadKnown = true;
+    leadSeen = now;
+    return std::max(t, std::min(now * speed + bestLead, t + 1.0 / movie->frameRate));
+}
+
 void ofVideoPlayer::soundRun(bool run) {
     if (!sound) return;
     if (run) {
@@ -156,6 +179,7 @@ void ofVideoPlayer::soundUpdate() {
 }
 
 void ofVideoPlayer::restartClock(double t) {
+    leadKnown = false;
     timeAtStart = t;
     clockStart = getClockSeconds();
 }
@@ -194,15 +218,41 @@ int ofVideoPlayer::frameToShow(double t) {
     return before == movie->shownIndex && lenient != before && due != lenient ? lenient : due;
 }
 
+void ofVideoPlayer::decodeAhead(double t) {
+    const int total = movie->totalFrames;
+    if (total < 2) {
+        movie->pauseAhead();
+        return;
+    }
+    if (loopState == OF_LOOP_PALINDROME) {
+        // Only a forward leg has its next frames after the decoded one.
+        const double frame = std::floor(std::max(0.0, t * movie->frameRate + 1e-6));
+        if (std::fmod(frame, 2.0 * (total - 1)) >= total - 1) {
+            movie->pauseAhead();
+            return;
+        }
+    }
+    movie->startAhead(loopState == OF_LOOP_NORMAL, useTexture);
+}
+
 bool ofVideoPlayer::showFrame(int frame) {
     if (!movie) return false;
     if (frame < 0) frame = 0;
     if (frame > movie->totalFrames - 1) frame = movie->totalFrames - 1;
     if (frame == movie->shownIndex) return true;
-    movie->decodeTo(frame);
-    if (movie->decodedIndex < 0) return false;
-    if (movie->decodedIndex == movie->shownIndex) return true;
-    if (!movie->convertDecoded()) return false;
+    // The thread decoding ahead has it ready, or is about to (the frame in
+    // its hands is queued before it lets go); else this thread decodes it:
+    // a seek, a frame behind, or one the thread has not reached.
+    if (!movie->takeAhead(frame)) {
+        movie->holdAhead();
+        if (!movie->takeAhead(frame)) {
+            movie->dropAhead();
+            movie->decodeTo(frame);
+            if (movie->decodedIndex < 0) return false;
+            if (movie->decodedIndex == movie->shownIndex) return true;
+            if (!movie->convertDecoded()) return false;
+        }
+    }
     textureStale = true;
     changedSinceUpdate = true;
     return true;
@@ -214,7 +264,8 @@ void ofVideoPlayer::update() {
     if (playing && !paused) {
         soundUpdate();
         const int before = movie->totalFrames;
-        showFrame(frameToShow(movieTime()));
+        const double t = pictureTime();
+        showFrame(frameToShow(t));
         // The data ended early: the movie is shorter than it said, so the
         // frame due is worked out again on its real length, and the sound
         // follows that length.
@@ -222,6 +273,7 @@ void ofVideoPlayer::update() {
             soundSeek(movieTime());
             showFrame(dueFrame(movieTime()));
         }
+        decodeAhead(t);
     }
     frameNew = changedSinceUpdate;
     changedSinceUpdate = false;
@@ -246,6 +298,7 @@ void ofVideoPlayer::play() {
 
 void ofVideoPlayer::stop() {
     if (!movie) return;
+    movie->pauseAhead();
     playing = false;
     paused = false;
     done = false;
@@ -258,6 +311,7 @@ void ofVideoPlayer::stop() {
 void ofVideoPlayer::setPaused(bool pause) {
     if (!movie || pause == paused) return;
     if (pause) {
+        movie->pauseAhead();
         // The sound stops first, so that the clock read after it stands.
         soundRun(false);
         timeAtStart = movieTime();
@@ -279,10 +333,13 @@ unsigned char* ofVideoPlayer::getPixels() { return movie ? movie->pixels.data() 
 
 void ofVideoPlayer::refreshTexture() {
     if (!movie || !useTexture || !textureStale) return;
+    // RGBA goes into the texture as it is; RGB would be converted on upload,
+    // on this thread (the decode-ahead thread makes the RGBA while playing).
+    movie->refreshRgba();
     if (!texture.isAllocated() || texture.getWidth() != movie->width || texture.getHeight() != movie->height) {
-        texture.allocate(movie->width, movie->height, GL_RGB);
+        texture.allocate(movie->width, movie->height, GL_RGBA);
     }
-    texture.loadData(movie->pixels.data(), movie->width, movie->height, GL_RGB);
+    texture.loadData(movie->rgba.data(), movie->width, movie->height, GL_RGBA);
     textureStale = false;
 }
 

@@ -55,7 +55,9 @@ public:
     bool getIsMovieDone() const;
 
     // The current frame, RGB, 3 bytes a pixel, rows top to bottom; null
-    // without a movie.
+    // without a movie. The frames of a playing movie come in buffers of
+    // their own: the pointer holds the current frame until the next update
+    // or seek (its memory stays until the movie is closed).
     unsigned char* getPixels() override;
     // The texture with the current frame (uploaded when asked for).
     ofTexture& getTextureReference() override;
@@ -119,6 +121,9 @@ private:
     // The movie's clock in seconds: frozen while stopped or paused; the
     // sound track's clock while its sound plays, else the wall clock.
     double movieTime();
+    // The movie time the picture shows: the movie's clock, smoothed while a
+    // sound device leads it (its readings come late by up to a block).
+    double pictureTime();
     // Drops the queued sound and queues it again from movie time t, as far
     // as the loop state gives that moment a sound.
     void soundSeek(double t);
@@ -136,8 +141,12 @@ private:
     // The frame a playing movie shows at movie time t: the frame due, or the
     // one after the frame on screen when the update came a hair too late.
     int frameToShow(double t);
-    // Brings the frame into the pixels; false when nothing could be shown.
+    // Brings the frame into the pixels, from the frames decoded ahead when
+    // it is there; false when nothing could be shown.
     bool showFrame(int frame);
+    // Lets the decoder's thread run ahead while the frames that come next
+    // follow the decoded one (not on a palindrome's way back).
+    void decodeAhead(double t);
     // Uploads the pixels into the texture when they changed.
     void refreshTexture();
 
@@ -156,4 +165,7 @@ private:
     float volume = 1.0f;
     double clockStart = 0.0;     // wall clock when the movie's clock last restarted
     double timeAtStart = 0.0;    // movie time at that moment
+    bool leadKnown = false;      // bestLead holds since the clock last restarted
+    double bestLead = 0.0;       // the sound clock's largest lead over the wall clock (times speed), let go slowly
+    double leadSeen = 0.0;       // wall clock when bestLead was last updated
 };

@@ -615,3 +615,115 @@ TEST_F(TextureTest, StorageBeyondTheDriverLimitIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture where every pixel differs from its neighbours, green a
+// checkerboard of 240 and 10: drawn with linear filtering half a pixel off
+// the grid, neighbours mix and show it.
+std::vector<unsigned char> patternRgb(int w, int h) {
+    std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+            p[0] = static_cast<unsigned char>((x * 37 + y * 11) % 256);
+            p[1] = (x + y) % 2 ? 240 : 10;
+            p[2] = static_cast<unsigned char>((x * 5 + y * 29) % 256);
+        }
+    }
+    return rgb;
+}
+
+// How many pixels of the w x h area at (x0, y0) of the window differ from the
+// picture (mirrored across when mirror is set) by more than tolerance; the
+// first is named in message.
+int differingPixels(const std::vector<unsigned char>& picture, int w, int h, int x0, int y0, bool mirror,
+                    std::string& message) {
+    int width = 0, height = 0;
+    const std::vector<unsigned char> window = glintTest::readWindow(width, height);
+    int count = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* want = &picture[(static_cast<size_t>(y) * w + (mirror ? w - 1 - x : x)) * 3];
+            const unsigned char* got = &window[(static_cast<size_t>(y0 + y) * width + x0 + x) * 3];
+            for (int k = 0; k < 3; ++k) {
+                if (std::abs(want[k] - got[k]) > 1) {
+                    if (count == 0) {
+                        message = "at " + std::to_string(x0 + x) + "," + std::to_string(y0 + y) + " expected " +
+                                  std::to_string(want[0]) + "," + std::to_string(want[1]) + "," + std::to_string(want[2]) +
+                                  " observed " + std::to_string(got[0]) + "," + std::to_string(got[1]) + "," +
+                                  std::to_string(got[2]);
+                    }
+                    ++count;
+                    break;
+                }
+            }
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+// With the default linear filters, a picture drawn 1:1 on whole pixels
+// (moved by the position or the matrix, mirrored, in either storage) shows
+// its own pixels exactly; half a pixel off it is filtered as
+// before, and the filters GL holds afterwards are still linear.
+TEST_F(TextureTest, OneToOneOnWholePixelsShowsThePicturesOwnPixels) {
+    const int w = 40, h = 30;
+    const std::vector<unsigned char> picture = patternRgb(w, h);
+    for (bool rectangle : {false, true}) {
+        if (rectangle && !haveRectangleTextures()) continue;
+        ofDisableTextureEdgeInset();
+        ofTexture texture;
+        texture.allocate(w, h, GL_RGB, rectangle);
+        texture.loadData(picture.data(), w, h, GL_RGB);
+        struct Case {
+            const char* what;
+            float x, y, dw, dh, tx, ty;
+            bool exact;
+            bool mirror;
+        };
+        const Case cases[] = {
+            {"at a whole position", 10, 20, w, h, 0, 0, true, false},
+            {"moved by the matrix", 10, 20, w, h, 7, 3, true, false},
+            {"mirrored", 10 + w, 20, -w, h, 0, 0, true, true},
+            {"half a pixel off", 10.5f, 20, w, h, 0, 0, false, false},
+            {"moved half a pixel by the matrix", 10, 20, w, h, 0, 0.5f, false, false},
+        };
+        for (const Case& c : cases) {
+            glintTest::clearWindow(0, 0, 0);
+            ofPushMatrix();
+            ofTranslate(c.tx, c.ty, 0);
+            texture.draw(c.x, c.y, c.dw, c.dh);
+            ofPopMatrix();
+            glFinish();
+            std::string message;
+            const int x0 = static_cast<int>(c.x + c.tx) - (c.mirror ? w : 0);
+            const int y0 = static_cast<int>(c.y + c.ty);
+            const int wrong = differingPixels(picture, w, h, x0, y0, c.mirror, message);
+            if (c.exact) {
+                EXPECT_EQ(wrong, 0) << (rectangle ? "rectangle, " : "power of two, ") << c.what << ": " << message;
+            } else {
+                // Linear filtering half a pixel off mixes the green checkerboard
+                // (240 and 10) evenly; the nearest texel would keep it.
+                int mixed = 0;
+                for (int y = 2; y < h - 2; ++y) {
+                    for (int x = 2; x < w - 2; ++x) {
+                        const int green = glintTest::readPixel(x0 + x, y0 + y).g;
+                        if (green > 115 && green < 135) ++mixed;
+                    }
+                }
+                EXPECT_EQ(mixed, (w - 4) * (h - 4)) << (rectangle ? "rectangle, " : "power of two, ") << c.what;
+            }
+        }
+        GLint filter = 0;
+        texture.bind();
+        glGetTexParameteriv(texture.textureData.target, GL_TEXTURE_MAG_FILTER, &filter);
+        EXPECT_EQ(filter, GL_LINEAR);
+        glGetTexParameteriv(texture.textureData.target, GL_TEXTURE_MIN_FILTER, &filter);
+        EXPECT_EQ(filter, GL_LINEAR);
+        texture.unbind();
+        ofEnableTextureEdgeInset();
+    }
+}

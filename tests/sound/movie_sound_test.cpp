@@ -200,6 +200,32 @@ INSTANTIATE_TEST_SUITE_P(
                     SpeedCase{"AacMp4", 1.0f, glintTest::MovieSound::Aac, "mp4", 0.004, 0.01}),
     [](const testing::TestParamInfo<SpeedCase>& info) { return std::string(info.param.name); });
 
+// A device takes sound in blocks of 2048 frames (46 ms), so its clock
+// reads up to that much late between them, though on average it keeps pace
+// with the wall clock. A sketch updating every thirtieth of a second still
+// sees every frame in turn, none skipped or shown twice: the picture
+// follows the sound's clock at its earliest reading, not its late ones.
+TEST_F(MovieSoundTest, ADeviceTakingBigBlocksDropsNoFrame) {
+    ClockedPlayer player;
+    load(player, toneMovie());
+    player.play();
+    player.update();
+    constexpr int block = 2048;
+    long long taken = 0;
+    for (int i = 1; i < movieFrames; ++i) {
+        player.now += 1.0 / fps;
+        // The blocks the device has taken by now, at the latest reading.
+        const double heard = (i + 0.5) / fps * rate;
+        while (taken + block <= heard) {
+            render(block);
+            taken += block;
+        }
+        player.update();
+        ASSERT_EQ(player.getCurrentFrame(), i) << "update " << i << ", sound clock " << taken / static_cast<double>(rate);
+        ASSERT_EQ(glintTest::indexOfPixels(player.getPixels(), 64, 48), i);
+    }
+}
+
 TEST_F(MovieSoundTest, PauseAndStopHoldSoundAndPicture) {
     ClockedPlayer player;
     load(player, toneMovie());
