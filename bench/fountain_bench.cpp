@@ -3,6 +3,7 @@
 // seed and the readme taken from the command line; exits 0 after --frames
 // frames with one BENCH line on stdout.
 #include "bench_common.h"
+#include "bench_window.h"
 #include "testApp.h"
 
 #include <cstdlib>
@@ -57,10 +58,7 @@ private:
 
 int main(int argc, char** argv) {
     if (!bench::parseOptions(argc, argv, options)) return 2;
-    ofAppGlutWindow window;
-    // The peer's window has no depth buffer; this measures what ours costs.
-    if (!options.depth) window.setGlutDisplayString("rgba double alpha");
-    ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
-    ofRunApp(new BenchApp());
+    // The peer's window has no depth buffer; --no-depth measures what ours costs.
+    bench::runInWindow(options.depth, 1024, 768, new BenchApp());
     return 0;
 }

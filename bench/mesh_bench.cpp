@@ -4,6 +4,7 @@
 // per vertex) drawn with alpha blending in one draw; exits 0 after --frames
 // frames with one BENCH line on stdout.
 #include "bench_common.h"
+#include "bench_window.h"
 #include "glint.h"
 #include "shapes_model.h"
 
@@ -84,9 +85,7 @@ private:
 
 int main(int argc, char** argv) {
     if (!bench::parseOptions(argc, argv, options)) return 2;
-    ofAppGlutWindow window;
-    if (!options.depth) window.setGlutDisplayString("rgba double alpha");
-    ofSetupOpenGL(&window, bench::ShapesModel::width, bench::ShapesModel::height, OF_WINDOW);
-    ofRunApp(new ShapesApp(options.seed));
+    bench::runInWindow(options.depth, bench::ShapesModel::width, bench::ShapesModel::height,
+                       new ShapesApp(options.seed));
     return 0;
 }

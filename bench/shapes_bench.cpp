@@ -5,6 +5,7 @@
 // BENCH line on stdout. The resident memory after frames 10, 100, 1,000 and
 // 10,000 goes to stderr as BENCH-MEMORY lines.
 #include "bench_common.h"
+#include "bench_window.h"
 #include "glint.h"
 #include "shapes_model.h"
 
@@ -70,9 +71,7 @@ private:
 
 int main(int argc, char** argv) {
     if (!bench::parseOptions(argc, argv, options)) return 2;
-    ofAppGlutWindow window;
-    if (!options.depth) window.setGlutDisplayString("rgba double alpha");
-    ofSetupOpenGL(&window, bench::ShapesModel::width, bench::ShapesModel::height, OF_WINDOW);
-    ofRunApp(new ShapesApp(options.seed));
+    bench::runInWindow(options.depth, bench::ShapesModel::width, bench::ShapesModel::height,
+                       new ShapesApp(options.seed));
     return 0;
 }

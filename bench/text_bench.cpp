@@ -6,6 +6,7 @@
 #include "glint.h"
 
 #include "bench_common.h"
+#include "bench_window.h"
 #include "text_workload.h"
 
 #include <cstdlib>
@@ -75,9 +76,6 @@ int main(int argc, char** argv) {
     }
     options.fps = 0;
     if (!bench::parseOptions(static_cast<int>(rest.size()), rest.data(), options)) return 2;
-    ofAppGlutWindow window;
-    if (!options.depth) window.setGlutDisplayString("rgba double alpha");
-    ofSetupOpenGL(&window, 1024, 768, OF_WINDOW);
-    ofRunApp(new TextBenchApp());
+    bench::runInWindow(options.depth, 1024, 768, new TextBenchApp());
     return 0;
 }

@@ -23,6 +23,7 @@
 #include "glint.h"
 
 #include "bench_common.h"
+#include "bench_window.h"
 
 #include <sys/resource.h>
 
@@ -292,10 +293,7 @@ int main(int argc, char** argv) {
         // No sound card here: OpenAL Soft's null output plays in real time
         // and hears nothing (a driver set outside is kept).
         setenv("ALSOFT_DRIVERS", "null", 0);
-        ofAppGlutWindow window;
-        if (!depth) window.setGlutDisplayString("rgba double alpha");
-        ofSetupOpenGL(&window, 1280, 720, OF_WINDOW);
-        ofRunApp(new movieApp());
+        bench::runInWindow(depth, 1280, 720, new movieApp());
         return 0;
     }
     if (moviePath.empty()) moviePath = std::filesystem::absolute(movieFile).string();
