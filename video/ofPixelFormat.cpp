@@ -135,8 +135,8 @@ bool ofPixelConverter::prepare(int srcW, int srcH, int srcAvFormat, int dstW, in
     // picture of even sides going to RGB at its size does without (the
     // bounds are in the header).
     const bool yuv = isYuv(srcAvFormat);
-    const bool fast = !accurateOnly && yuv && !isYuv(dstAvFormat) && srcW == dstW && srcH == dstH && srcW % 2 == 0 &&
-                      srcH % 2 == 0;
+    const bool yuvToRgb = yuv && !isYuv(dstAvFormat);
+    const bool fast = !accurateOnly && yuvToRgb && srcW == dstW && srcH == dstH && srcW % 2 == 0 && srcH % 2 == 0;
     const int flags = fast ? SWS_BILINEAR
                            : (srcW == dstW && srcH == dstH ? SWS_BILINEAR : SWS_BICUBIC) | SWS_ACCURATE_RND |
                                  SWS_FULL_CHR_H_INT | SWS_FULL_CHR_H_INP;
@@ -153,7 +153,7 @@ bool ofPixelConverter::prepare(int srcW, int srcH, int srcAvFormat, int dstW, in
               av_get_pix_fmt_name(static_cast<AVPixelFormat>(dstAvFormat)));
         return false;
     }
-    if (yuv && !isYuv(dstAvFormat)) {
+    if (yuvToRgb) {
         // The destination's table and range are unused for RGB.
         sws_setColorspaceDetails(context, sws_getCoefficients(matrix), full, sws_getCoefficients(SWS_CS_DEFAULT), 1, 0,
                                  1 << 16, 1 << 16);
