@@ -13,14 +13,7 @@
 
 namespace {
 
-// A player whose clock the test moves by hand.
-class ClockedPlayer : public ofVideoPlayer {
-public:
-    double now = 50.0;
-
-protected:
-    double getClockSeconds() override { return now; }
-};
+using ClockedPlayer = glintTest::ClockedPlayer<50>;
 
 class VideoDrawTest : public ::testing::Test {
 protected:

@@ -34,14 +34,7 @@ constexpr double loud = 0.05;               // a sample above this is the tone
 
 // A player whose wall clock the test moves: it runs wallFactor times as
 // fast as the rendered sound, so a picture following it instead of the
-// sound would show.
-class ClockedPlayer : public ofVideoPlayer {
-public:
-    double now = 100.0;
-
-protected:
-    double getClockSeconds() override { return now; }
-};
+using ClockedPlayer = glintTest::ClockedPlayer<100>;
 
 // What a run of the sketch loop gave: the sound, and the frame shown at
 // each update with the rendered time then.

@@ -3,10 +3,22 @@
 // libraries, and small hand-written headers for the hostile cases.
 #pragma once
 
+#include "video/ofVideoPlayer.h"
+
 #include <string>
 #include <vector>
 
 namespace glintTest {
+
+// A player whose clock the test moves by hand, starting at startSeconds.
+template <int startSeconds>
+class ClockedPlayer : public ofVideoPlayer {
+public:
+    double now = startSeconds;
+
+protected:
+    double getClockSeconds() override { return now; }
+};
 
 // Frame pictures: eight vertical stripes, stripe b white when bit b of the
 // index is set, black otherwise; a band along the bottom carries the index

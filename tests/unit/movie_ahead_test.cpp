@@ -36,14 +36,7 @@ protected:
     std::string dir;
 };
 
-// A player whose clock the test moves by hand.
-class ClockedPlayer : public ofVideoPlayer {
-public:
-    double now = 10.0;
-
-protected:
-    double getClockSeconds() override { return now; }
-};
+using ClockedPlayer = glintTest::ClockedPlayer<10>;
 
 // YUV 4:2:0 planes as a decoder hands them out: rows 64-byte aligned, with
 // spare rows below.

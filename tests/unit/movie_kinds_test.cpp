@@ -53,14 +53,7 @@ protected:
     std::string dir;
 };
 
-// A player whose clock the test moves.
-class ClockedPlayer : public ofVideoPlayer {
-public:
-    double now = 50.0;
-
-protected:
-    double getClockSeconds() override { return now; }
-};
+using ClockedPlayer = glintTest::ClockedPlayer<50>;
 
 TEST_P(MovieKindTest, FramesAreThoseFfmpegDecodes) {
     const MovieKind& kind = GetParam();

@@ -24,14 +24,7 @@ namespace {
 using glintTest::indexOfPixels;
 using glintTest::writeIndexMovie;
 
-// A player whose clock the test moves by hand.
-class ClockedPlayer : public ofVideoPlayer {
-public:
-    double now = 100.0;
-
-protected:
-    double getClockSeconds() override { return now; }
-};
+using ClockedPlayer = glintTest::ClockedPlayer<100>;
 
 // A private folder for the files of one test, removed afterwards.
 class MovieFolder : public ::testing::Test {
