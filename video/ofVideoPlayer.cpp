@@ -19,6 +19,9 @@ constexpr double soundAhead = 0.5;       // seconds of playing kept queued ahead
 constexpr double maxSoundQueued = 10.0;  // seconds of sound queued at most, whatever the speed
 constexpr int minSoundQueued = 2048;     // sound frames queued at least, however slow the speed
 constexpr double leadDecay = 0.05;       // seconds a second the sound clock's best lead is let go
+constexpr double paceTolerance = 1.15;   // frame periods between updates, on average, that still keep pace
+constexpr int paceMemory = 8;            // gaps between updates their average mostly remembers
+constexpr int paceMinGaps = 4;           // gaps seen since the clock restarted before the pace counts
 
 }  // namespace
 
@@ -180,6 +183,10 @@ void ofVideoPlayer::soundUpdate() {
 
 void ofVideoPlayer::restartClock(double t) {
     leadKnown = false;
+    shownTick = -1.0;
+    lastUpdateTime = -1.0;
+    updateGap = 0.0;
+    gapsSeen = 0;
     timeAtStart = t;
     clockStart = getClockSeconds();
 }
@@ -204,18 +211,37 @@ int ofVideoPlayer::dueFrame(double t) {
     return static_cast<int>(std::fmod(frame, static_cast<double>(total)));
 }
 
-int ofVideoPlayer::frameToShow(double t) {
-    // A sketch paced near the movie's rate updates with some jitter: landing
-    // a little past the start of the frame after next would skip a frame
-    // that was due for a whole period. Within a quarter frame of that start
-    // the next frame is shown instead (the picture stays within a frame of
-    // the clock); a sketch slower than that still skips. The neighbours are
-    // asked for by time, so loops and palindromes turn as for the frame due.
-    const double quarter = 0.25 / movie->frameRate;
-    const int before = dueFrame(t - quarter - 1.0 / movie->frameRate);
-    const int lenient = dueFrame(t - quarter);
+int ofVideoPlayer::frameToShow(double t, double& tick) {
+    // A sketch that updates at least as often as the movie's frames come
+    // still updates with some jitter: an update that comes late and finds
+    // the frame after next due would skip a frame that was due for a whole
+    // period. So while the updates keep pace, a frame on show two or three
+    // ticks behind the clock is followed by the frame of the tick before
+    // the clock's: the picture lags by up to a frame, catches up at the next
+    // update that comes in time, and shows every frame. A slower sketch, or
+    // one further behind, is shown the frame due, as is the first update
+    // after the clock restarts. Ticks count periods of movie time, so a loop
+    // coming round to the frame on show is not taken for it; the frame
+    // before is asked for by time, so loops and palindromes turn as for the
+    // frame due.
+    tick = std::floor(std::max(0.0, t * movie->frameRate + 1e-6));
+    if (lastUpdateTime >= 0.0) {
+        // The mean of the gaps seen so far, then a running average of the
+        // latest ones: one late update moves it little.
+        const double gap = (t - lastUpdateTime) * movie->frameRate;
+        gapsSeen = std::min(gapsSeen + 1, paceMemory);
+        updateGap += (gap - updateGap) / gapsSeen;
+    }
+    lastUpdateTime = t;
+    const double behind = tick - shownTick;
+    const bool keepingPace = gapsSeen >= paceMinGaps && updateGap <= paceTolerance;
+    const int before = dueFrame(t - 1.0 / movie->frameRate);
     const int due = dueFrame(t);
-    return before == movie->shownIndex && lenient != before && due != lenient ? lenient : due;
+    if (keepingPace && shownTick >= 0.0 && behind >= 2.0 && behind <= 3.0 && before != due) {
+        tick -= 1.0;
+        return before;
+    }
+    return due;
 }
 
 void ofVideoPlayer::decodeAhead(double t) {
@@ -265,7 +291,9 @@ void ofVideoPlayer::update() {
         soundUpdate();
         const int before = movie->totalFrames;
         const double t = pictureTime();
-        showFrame(frameToShow(t));
+        double tick = -1.0;
+        const int frame = frameToShow(t, tick);
+        shownTick = showFrame(frame) ? tick : -1.0;
         // The data ended early: the movie is shorter than it said, so the
         // frame due is worked out again on its real length, and the sound
         // follows that length.

@@ -138,9 +138,10 @@ private:
     void restartClock(double t);
     // The frame due at movie time t under the loop state; sets done.
     int dueFrame(double t);
-    // The frame a playing movie shows at movie time t: the frame due, or the
-    // one after the frame on screen when the update came a hair too late.
-    int frameToShow(double t);
+    // The frame a playing movie shows at movie time t, and the tick of the
+    // clock it stands for: the frame due, or the one before it when a
+    // sketch keeping pace came late; keeps the average gap between updates.
+    int frameToShow(double t, double& tick);
     // Brings the frame into the pixels, from the frames decoded ahead when
     // it is there; false when nothing could be shown.
     bool showFrame(int frame);
@@ -168,4 +169,8 @@ private:
     bool leadKnown = false;      // bestLead holds since the clock last restarted
     double bestLead = 0.0;       // the sound clock's largest lead over the wall clock (times speed), let go slowly
     double leadSeen = 0.0;       // wall clock when bestLead was last updated
+    double shownTick = -1.0;     // the clock's tick (whole periods of movie time) the frame on show stands for; -1: none since the clock restarted
+    double lastUpdateTime = -1.0;  // movie time of the last update while playing; -1: none since the clock restarted
+    double updateGap = 0.0;      // average movie time between updates, in frame periods
+    int gapsSeen = 0;            // gaps between updates in that average, up to its memory
 };

@@ -177,9 +177,9 @@ TEST_P(MovieSoundSpeedTest, ToneIsHeardWithItsFrames) {
     EXPECT_NEAR(run.mix.frequency(0, from, to), toneHz * speed, toneHz * speed * 0.005);
     EXPECT_NEAR(run.mix.rms(1, from, to), toneRms, c.level);
     expectPictureFollows(run, speed, OF_LOOP_NORMAL);
-    // At the first update after the tone began, its first frame is shown.
-    const size_t after = static_cast<size_t>(std::ceil(onset * rate / step));
-    EXPECT_LE(std::abs(run.shown.at(after) - toneFrom), 1);
+    // At the update nearest the tone's start, its first frame is shown.
+    const size_t at = static_cast<size_t>(std::lround(onset * rate / step));
+    EXPECT_LE(std::abs(run.shown.at(at) - toneFrom), 1);
 }
 
 // 16-bit PCM in MKV at three speeds; AAC in MP4, whose encoder's start-up

@@ -175,10 +175,11 @@ TEST_F(MovieTest, TheClockShowsTheFrameDueAndSkipsWhatASlowSketchMissed) {
 }
 
 TEST_F(MovieTest, ASketchPacedNearTheMovieRateDropsNoFrameToJitter) {
-    // Updates at 30.3 a second (a 33 ms period), each up to 7 ms late, over
-    // a 30 fps movie of 30 frames for two and a half seconds: every frame
-    // comes in its turn, across the loop's wrap and the palindrome's turns
-    // too, none skipped.
+    // Updates at 30.3 a second (a 33 ms period) over a 30 fps movie of 30
+    // frames for two and a half seconds, from the tenth on each up to 30 ms
+    // late (most of a frame): every frame comes in its turn, across the
+    // loop's wrap and the palindrome's turns too, none skipped, and the
+    // picture is never more than a frame behind the clock.
     for (int loop : {OF_LOOP_NONE, OF_LOOP_NORMAL, OF_LOOP_PALINDROME}) {
         ClockedPlayer player;
         loadIndexMovie(player);
@@ -188,16 +189,43 @@ TEST_F(MovieTest, ASketchPacedNearTheMovieRateDropsNoFrameToJitter) {
         player.update();
         unsigned state = 7;
         int before = 0;
+        int travelled = 0;  // frames moved through since play, counting each step
         for (int i = 1; i < 76; ++i) {
             state = state * 1664525u + 1013904223u;
-            updateAt(player, start, i * 0.033 + (state >> 8) % 7000 / 1e6);
+            const double t = i * 0.033 + (i < 10 ? 0.0 : (state >> 8) % 30000 / 1e6);
+            updateAt(player, start, t);
             const int shown = shownIndex(player);
             const int step = loop == OF_LOOP_NORMAL ? (shown - before + 30) % 30 : std::abs(shown - before);
             ASSERT_LE(step, 1) << "loop state " << loop << ", update " << i << ": " << before << " then " << shown;
+            travelled += step;
+            const int due = static_cast<int>(std::floor(t * 30.0));
+            if (loop != OF_LOOP_NONE || due < 29) {
+                ASSERT_GE(travelled, due - 1) << "loop state " << loop << ", update " << i << " at " << t << " s";
+            }
             before = shown;
         }
-        // Two and a half seconds: the end, frame 14 of the second pass, or on the way back.
-        EXPECT_EQ(before, loop == OF_LOOP_NONE ? 29 : loop == OF_LOOP_NORMAL ? 14 : 16) << loop;
+        // Two updates in time catch up: frame 75 is the end, frame 15 of the
+        // third pass, or frame 17 on the way back.
+        updateAt(player, start, 75.5 / 30);
+        updateAt(player, start, 75.5 / 30);
+        EXPECT_EQ(shownIndex(player), loop == OF_LOOP_NONE ? 29 : loop == OF_LOOP_NORMAL ? 15 : 17) << loop;
+    }
+}
+
+TEST_F(MovieTest, ASlowerSketchSeesTheFrameDueAtEachUpdate) {
+    // Every 1.5 and every 2 frame periods: the frames between are skipped,
+    // none is held back to be shown late.
+    for (double gap : {1.5, 2.0}) {
+        ClockedPlayer player;
+        loadIndexMovie(player);
+        const double start = player.now;
+        player.play();
+        player.update();
+        for (int i = 1; i < 19; ++i) {
+            const double frames = i * gap + 0.25;
+            updateAt(player, start, frames / 30);
+            ASSERT_EQ(shownIndex(player), static_cast<int>(frames) % 30) << "every " << gap << " periods, update " << i;
+        }
     }
 }
 
