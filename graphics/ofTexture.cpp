@@ -1,5 +1,8 @@
 // Textures: one GL texture object in power-of-two or rectangle storage,
 // uploads and screen grabs into it, and the textured quad that draws it.
+// libepoxy's headers must come before any other GL header.
+#include <epoxy/gl.h>
+
 #include "graphics/ofTexture.h"
 
 #include "frame/ofAppRunner.h"
@@ -28,6 +31,8 @@ namespace {
 bool preferRectangleTextures = true;  // the three-argument allocate uses rectangle storage where offered
 bool textureEdgeInset = true;         // power-of-two textures are drawn one texel in from their edges
 int rectangleExtension = -1;          // driver offers rectangle textures: -1 not asked yet, 0 no, 1 yes
+GLuint copySource = 0;                // framebuffer a texture is attached to while it is copied to the window; 0 none yet
+constexpr float minCopiedPixels = 128.0f * 128.0f;  // pictures smaller than this are drawn as quads: the copy's set-up costs more
 
 // Whether the driver offers rectangle textures; asked on the first
 // allocation that wants them and remembered. Only called with a GL context:
@@ -60,6 +65,66 @@ private:
     GLint active = GL_TEXTURE0;
     GLint clientActive = GL_TEXTURE0;
 };
+
+// Whether GL would draw a textured quad now as a plain copy of its texels:
+// the texture on unit 0 alone, modulated by opaque white or replacing,
+// nothing after the lookup that changes, tests or drops a fragment, and no
+// depth or stencil written. Only then may a copy stand in for the quad.
+bool drawsAsPlainCopy() {
+    GLfloat colour[4] = {};
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    if (colour[0] != 1.0f || colour[1] != 1.0f || colour[2] != 1.0f || colour[3] != 1.0f) return false;
+    static const GLenum mustBeOff[] = {GL_BLEND,           GL_ALPHA_TEST,       GL_DEPTH_TEST,      GL_STENCIL_TEST,
+                                       GL_COLOR_LOGIC_OP,  GL_LIGHTING,         GL_FOG,             GL_CULL_FACE,
+                                       GL_POLYGON_STIPPLE, GL_TEXTURE_GEN_S,    GL_TEXTURE_GEN_T,   GL_TEXTURE_GEN_R,
+                                       GL_TEXTURE_GEN_Q,   GL_COLOR_SUM,        GL_CLIP_PLANE0,     GL_CLIP_PLANE1,
+                                       GL_CLIP_PLANE2,     GL_CLIP_PLANE3,      GL_CLIP_PLANE4,     GL_CLIP_PLANE5};
+    for (GLenum capability : mustBeOff) {
+        if (glIsEnabled(capability)) return false;
+    }
+    GLint program = 0, renderMode = GL_RENDER, sampleBuffers = 0, polygonModes[2] = {GL_FILL, GL_FILL}, envMode = GL_MODULATE;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glGetIntegerv(GL_RENDER_MODE, &renderMode);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    glGetIntegerv(GL_POLYGON_MODE, polygonModes);
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &envMode);
+    if (program != 0 || renderMode != GL_RENDER || sampleBuffers != 0 || polygonModes[0] != GL_FILL ||
+        polygonModes[1] != GL_FILL || (envMode != GL_MODULATE && envMode != GL_REPLACE)) {
+        return false;
+    }
+    GLboolean writes[4] = {};
+    glGetBooleanv(GL_COLOR_WRITEMASK, writes);
+    if (!writes[0] || !writes[1] || !writes[2] || !writes[3]) return false;
+    GLfloat textureMatrix[16];
+    glGetFloatv(GL_TEXTURE_MATRIX, textureMatrix);
+    for (int i = 0; i < 16; ++i) {
+        if (textureMatrix[i] != (i % 5 == 0 ? 1.0f : 0.0f)) return false;
+    }
+    // Another unit's texture would be combined with this one's.
+    GLint units = 1;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+    bool alone = true;
+    for (GLint unit = 1; unit < units && alone; ++unit) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        for (GLenum target : {GL_TEXTURE_1D, GL_TEXTURE_2D, GL_TEXTURE_3D, GL_TEXTURE_CUBE_MAP, GL_TEXTURE_RECTANGLE_ARB}) {
+            if (glIsEnabled(target)) alone = false;
+        }
+    }
+    if (units > 1) glActiveTexture(GL_TEXTURE0);
+    return alone;
+}
+
+// The w of a point in clip space (column-major matrices, as GL keeps them):
+// above 0 where the point is in front of the eye.
+double clipW(const GLdouble modelview[16], const GLdouble projection[16], const double v[4]) {
+    double w = 0.0;
+    for (int row = 0; row < 4; ++row) {
+        double eye = 0.0;
+        for (int k = 0; k < 4; ++k) eye += modelview[k * 4 + row] * v[k];
+        w += projection[row * 4 + 3] * eye;
+    }
+    return w;
+}
 
 }  // namespace
 
@@ -133,6 +198,7 @@ void ofTexture::allocate(int w, int h, int internalFormat, bool useRectangle) {
     glTexImage2D(target, 0, internalFormat, static_cast<GLint>(textureData.storageWidth),
                  static_cast<GLint>(textureData.storageHeight), 0, textureData.uploadFormat, textureData.pixelType,
                  nullptr);
+    storageLayout = textureData.uploadFormat;
     glTexParameterf(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameterf(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     linearFilters = true;
@@ -181,7 +247,14 @@ void ofTexture::loadData(const void* data, int w, int h, int format) {
         ofGraphicsInternal::PixelStoreSaver tightRows(ofGraphicsInternal::PixelStoreSaver::Unpack);
         glEnable(target);
         glBindTexture(target, textureData.textureId);
-        glTexSubImage2D(target, 0, 0, 0, w, h, textureData.uploadFormat, textureData.pixelType, data);
+        if (format != storageLayout && w == static_cast<int>(textureData.storageWidth) &&
+            h == static_cast<int>(textureData.storageHeight) && textureData.pixelType == GL_UNSIGNED_BYTE) {
+            glTexImage2D(target, 0, textureData.internalFormat, w, h, 0, static_cast<GLenum>(format),
+                         textureData.pixelType, data);
+            storageLayout = format;
+        } else {
+            glTexSubImage2D(target, 0, 0, 0, w, h, textureData.uploadFormat, textureData.pixelType, data);
+        }
         glDisable(target);
     }
     textureData.flipped = false;
@@ -287,7 +360,8 @@ void ofTexture::quadCorners(float w, float h, float vertices[8], float texCoords
     std::copy(coords, coords + 8, texCoords);
 }
 
-bool ofTexture::drawnOneToOne(float x, float y, const float vertices[8], const float texCoords[8]) const {
+bool ofTexture::drawnOneToOne(float x, float y, const float vertices[8], const float texCoords[8],
+                              WindowCorners& corners) const {
     const float spanS = textureData.target == GL_TEXTURE_RECTANGLE_ARB ? textureData.width : textureData.maxS * textureData.storageWidth;
     const float spanT = textureData.target == GL_TEXTURE_RECTANGLE_ARB ? textureData.height : textureData.maxT * textureData.storageHeight;
     if (texCoords[0] != 0.0f || texCoords[1] != 0.0f || std::fabs(spanS - textureData.width) > 1e-3f ||
@@ -295,15 +369,16 @@ bool ofTexture::drawnOneToOne(float x, float y, const float vertices[8], const f
         return false;
     }
     GLdouble modelview[16], projection[16];
-    GLint viewport[4];
     glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    double window[4][2];
+    glGetIntegerv(GL_VIEWPORT, corners.viewport);
+    auto& window = corners.xy;
+    corners.inFront = true;
     for (int i = 0; i < 4; ++i) {
-        double winZ = 0.0;
-        if (gluProject(vertices[i * 2] + x, vertices[i * 2 + 1] + y, 0.0, modelview, projection, viewport, &window[i][0],
-                       &window[i][1], &winZ) != GL_TRUE) {
+        const double v[4] = {vertices[i * 2] + x, vertices[i * 2 + 1] + y, 0.0, 1.0};
+        if (!(clipW(modelview, projection, v) > 0.0)) corners.inFront = false;
+        if (gluProject(vertices[i * 2] + x, vertices[i * 2 + 1] + y, 0.0, modelview, projection, corners.viewport,
+                       &window[i][0], &window[i][1], &corners.depth[i]) != GL_TRUE) {
             return false;
         }
     }
@@ -324,6 +399,49 @@ bool ofTexture::drawnOneToOne(float x, float y, const float vertices[8], const f
            std::fabs(window[2][1] - window[3][1]) < tolerance;
 }
 
+bool ofTexture::copyToWindow(const WindowCorners& corners) const {
+    // 8-bit colour pictures only: a framebuffer can read them, and GL gives
+    // their texels to the window unchanged either way.
+    const int format = textureData.internalFormat;
+    if (textureData.width * textureData.height < minCopiedPixels || textureData.pixelType != GL_UNSIGNED_BYTE ||
+        !(format == GL_RGB || format == GL_RGBA || format == GL_RGB8 || format == GL_RGBA8 || format == 3 || format == 4)) {
+        return false;
+    }
+    // The quad must lie wholly in front of the eye, inside the viewport and
+    // inside the depth range: GL clips it there, a copy isn't clipped.
+    if (!corners.inFront) return false;
+    const GLint* viewport = corners.viewport;
+    for (int i = 0; i < 4; ++i) {
+        const double wx = corners.xy[i][0], wy = corners.xy[i][1];
+        if (wx < viewport[0] - 1e-3 || wx > viewport[0] + viewport[2] + 1e-3 || wy < viewport[1] - 1e-3 ||
+            wy > viewport[1] + viewport[3] + 1e-3 || !(corners.depth[i] >= 0.0 && corners.depth[i] <= 1.0)) {
+            return false;
+        }
+    }
+    if (!ofGraphicsInternal::framebuffersAvailable() || !drawsAsPlainCopy()) return false;
+
+    GLint reading = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
+    if (copySource == 0 || !glIsFramebuffer(copySource)) glGenFramebuffers(1, &copySource);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, copySource);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, static_cast<GLenum>(textureData.target),
+                           textureData.textureId, 0);
+    const bool readable = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (readable) {
+        // Corner 0 holds texel (0, 0), corner 1 the far end of its row,
+        // corner 3 the far end of its column: mirrored or flipped pictures
+        // copy as they would draw.
+        const int w = static_cast<int>(textureData.width), h = static_cast<int>(textureData.height);
+        auto pixel = [](double v) { return static_cast<GLint>(std::lround(v)); };
+        glBlitFramebuffer(0, 0, w, h, pixel(corners.xy[0][0]), pixel(corners.xy[0][1]), pixel(corners.xy[1][0]),
+                          pixel(corners.xy[3][1]), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    // Let go of the texture, so that deleting it frees it.
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, static_cast<GLenum>(textureData.target), 0, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
+    return readable;
+}
+
 void ofTexture::draw(float x, float y, float w, float h) {
     OnTextureUnitZero unitZero;
     enableAndBind();
@@ -331,8 +449,15 @@ void ofTexture::draw(float x, float y, float w, float h) {
     GLfloat texCoords[8];
     quadCorners(w, h, vertices, texCoords);
     // At 1:1 on whole pixels linear filtering reads each texel at its
-    // centre, which is the nearest texel: asking for that is cheaper.
-    const bool nearest = textureData.allocated && linearFilters && drawnOneToOne(x, y, vertices, texCoords);
+    // centre, which is the nearest texel: asking for that is cheaper, and
+    // where GL would draw the quad as a plain copy, copying is cheaper still.
+    WindowCorners corners;
+    const bool oneToOne = textureData.allocated && drawnOneToOne(x, y, vertices, texCoords, corners);
+    if (oneToOne && copyToWindow(corners)) {
+        glDisable(textureData.target);
+        return;
+    }
+    const bool nearest = oneToOne && linearFilters;
     if (nearest) {
         glTexParameteri(textureData.target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(textureData.target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

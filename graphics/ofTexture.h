@@ -55,7 +55,10 @@ public:
     // the driver offers rectangle textures; a size beyond the driver's limit
     // logs an error and changes nothing.
     void allocate(int w, int h, int internalFormat, bool useRectangle);
-    // Uploads w x h rows of pixels; logs an error and changes nothing when they don't fit.
+    // Uploads w x h rows of pixels; logs an error and changes nothing when they
+    // don't fit. Pixels that fill the whole storage in another layout than it
+    // was made from (GL_BGRA after GL_RGBA, say) make it anew in theirs: the
+    // driver then keeps them as they come, and later uploads are plain copies.
     void loadData(const void* data, int w, int h, int format);
     // Copies a region of the window (x, y from the top-left corner) into the
     // texture; logs an error and changes nothing when it doesn't fit.
@@ -111,17 +114,31 @@ private:
     void setPictureSize(int w, int h);
     // Enables the target and binds the texture, the texture matrix untouched.
     void enableAndBind() const;
+    // Where a quad's corners land in the window (GL's window coordinates,
+    // bottom row 0) and what put them there.
+    struct WindowCorners {
+        double xy[4][2] = {};
+        double depth[4] = {};
+        GLint viewport[4] = {};
+        bool inFront = false;  // every corner is in front of the eye
+    };
     // Whether the quad's corners (at x, y) land on whole window pixels at the
     // picture's own size, upright or mirrored, under the current matrices
     // and viewport, the texture coordinates spanning the whole picture:
-    // every pixel centre then meets a texel centre.
-    bool drawnOneToOne(float x, float y, const float vertices[8], const float texCoords[8]) const;
+    // every pixel centre then meets a texel centre. Fills corners.
+    bool drawnOneToOne(float x, float y, const float vertices[8], const float texCoords[8], WindowCorners& corners) const;
+    // Copies the picture to the window at the corners of a quad drawn 1:1,
+    // when GL would draw that quad as a plain copy of its texels and the
+    // picture is large enough for a copy to be cheaper (the texture bound
+    // on unit 0): true when it was copied, false when the quad must be drawn.
+    bool copyToWindow(const WindowCorners& corners) const;
 
     std::vector<float> batchVertices;   // drawQuads' arrays, kept to spare an allocation per call
     std::vector<float> batchTexCoords;
     std::vector<float> batchColors;
     std::vector<GLuint> batchIndices;   // two triangles per quad, as the four-vertex fan splits it
     bool linearFilters = true;          // both filters are GL_LINEAR, as allocate sets them
+    int storageLayout = 0;              // the pixel layout the storage was last made from (GL_RGBA, GL_BGRA...)
 };
 
 void ofEnableRectangleTextures();

@@ -376,29 +376,29 @@ bool ofMovieDecoder::convertInto(std::vector<unsigned char>& out) {
     return true;
 }
 
-// Copies RGB pixels into RGBA ones, alpha opaque.
-void ofMovieRgbToRgba(const unsigned char* rgb, unsigned char* rgba, size_t pixels) {
+// Copies RGB pixels into BGRA ones, alpha opaque.
+void ofMovieRgbToBgra(const unsigned char* rgb, unsigned char* bgra, size_t pixels) {
     for (size_t i = 0; i < pixels; ++i) {
-        rgba[i * 4] = rgb[i * 3];
-        rgba[i * 4 + 1] = rgb[i * 3 + 1];
-        rgba[i * 4 + 2] = rgb[i * 3 + 2];
-        rgba[i * 4 + 3] = 255;
+        bgra[i * 4] = rgb[i * 3 + 2];
+        bgra[i * 4 + 1] = rgb[i * 3 + 1];
+        bgra[i * 4 + 2] = rgb[i * 3];
+        bgra[i * 4 + 3] = 255;
     }
 }
 
-// Brings rgba up to the frame in pixels.
-void ofMovieDecoder::refreshRgba() {
-    if (rgbaCurrent) return;
+// Brings bgra up to the frame in pixels.
+void ofMovieDecoder::refreshBgra() {
+    if (bgraCurrent) return;
     const size_t count = static_cast<size_t>(width) * height;
-    rgba.resize(count * 4);
-    ofMovieRgbToRgba(pixels.data(), rgba.data(), count);
-    rgbaCurrent = true;
+    bgra.resize(count * 4);
+    ofMovieRgbToBgra(pixels.data(), bgra.data(), count);
+    bgraCurrent = true;
 }
 
 // Converts the decoded frame into the RGB pixels; false when it can't be.
 bool ofMovieDecoder::convertDecoded() {
     if (!convertInto(pixels)) return false;
-    rgbaCurrent = false;
+    bgraCurrent = false;
     // A frame stamped past the end counts as the last frame, so the frame
     // shown stays in the movie.
     shownIndex = std::min(decodedIndex, totalFrames - 1);
@@ -415,15 +415,15 @@ void ofMovieDecoder::runAhead() {
         if (aheadEnds) return;
         aheadBusy = true;
         const bool wrap = aheadWraps;
-        const bool withRgba = aheadRgba;
+        const bool withBgra = aheadBgra;
         ofMovieFrame frame;
         if (!spare.empty()) {
             frame.pixels = std::move(spare.back());
             spare.pop_back();
         }
-        if (withRgba && !spareRgba.empty()) {
-            frame.rgba = std::move(spareRgba.back());
-            spareRgba.pop_back();
+        if (withBgra && !spareBgra.empty()) {
+            frame.bgra = std::move(spareBgra.back());
+            spareBgra.pop_back();
         }
         guard.unlock();
 
@@ -439,9 +439,9 @@ void ofMovieDecoder::runAhead() {
             frame.pixels.resize(count * 3);
             got = convertInto(frame.pixels);
             frame.index = std::min(decodedIndex, totalFrames - 1);
-            if (got && withRgba) {
-                frame.rgba.resize(count * 4);
-                ofMovieRgbToRgba(frame.pixels.data(), frame.rgba.data(), count);
+            if (got && withBgra) {
+                frame.bgra.resize(count * 4);
+                ofMovieRgbToBgra(frame.pixels.data(), frame.bgra.data(), count);
             }
         }
 
@@ -454,7 +454,7 @@ void ofMovieDecoder::runAhead() {
             // What happens at the end is worked out by whoever decodes next.
             aheadExhausted = true;
             if (!frame.pixels.empty()) spare.push_back(std::move(frame.pixels));
-            if (!frame.rgba.empty()) spareRgba.push_back(std::move(frame.rgba));
+            if (!frame.bgra.empty()) spareBgra.push_back(std::move(frame.bgra));
         }
         handedBack.notify_all();
     }
@@ -462,13 +462,13 @@ void ofMovieDecoder::runAhead() {
 
 // Lets the thread decode ahead from the decoded frame (starting it the
 // first time), wrapping to frame 0 after the last when wrap is set, and
-// making each frame's RGBA too when withRgba is set.
-void ofMovieDecoder::startAhead(bool wrap, bool withRgba) {
+// making each frame's BGRA too when withBgra is set.
+void ofMovieDecoder::startAhead(bool wrap, bool withBgra) {
     {
         std::lock_guard<std::mutex> guard(lock);
         aheadRuns = true;
         aheadWraps = wrap;
-        aheadRgba = withRgba;
+        aheadBgra = withBgra;
         aheadEnds = false;
     }
     if (!worker.joinable()) worker = std::thread([this] { runAhead(); });
@@ -497,17 +497,17 @@ bool ofMovieDecoder::takeAhead(int n) {
     if (found == ready.end()) return false;
     for (auto it = ready.begin(); it != found; ++it) {
         spare.push_back(std::move(it->pixels));
-        if (!it->rgba.empty()) spareRgba.push_back(std::move(it->rgba));
+        if (!it->bgra.empty()) spareBgra.push_back(std::move(it->bgra));
     }
     // The old picture's buffers go back to the pool; their memory stays.
     spare.push_back(std::move(pixels));
     pixels = std::move(found->pixels);
-    if (!found->rgba.empty()) {
-        if (!rgba.empty()) spareRgba.push_back(std::move(rgba));
-        rgba = std::move(found->rgba);
-        rgbaCurrent = true;
+    if (!found->bgra.empty()) {
+        if (!bgra.empty()) spareBgra.push_back(std::move(bgra));
+        bgra = std::move(found->bgra);
+        bgraCurrent = true;
     } else {
-        rgbaCurrent = false;
+        bgraCurrent = false;
     }
     shownIndex = found->index;
     ready.erase(ready.begin(), found + 1);
@@ -520,7 +520,7 @@ void ofMovieDecoder::dropAhead() {
     std::lock_guard<std::mutex> guard(lock);
     for (ofMovieFrame& frame : ready) {
         spare.push_back(std::move(frame.pixels));
-        if (!frame.rgba.empty()) spareRgba.push_back(std::move(frame.rgba));
+        if (!frame.bgra.empty()) spareBgra.push_back(std::move(frame.bgra));
     }
     ready.clear();
     aheadExhausted = false;
@@ -539,7 +539,7 @@ void ofMovieDecoder::endAhead() {
     std::lock_guard<std::mutex> guard(lock);
     ready.clear();
     spare.clear();
-    spareRgba.clear();
+    spareBgra.clear();
     aheadRuns = false;
     aheadEnds = false;
     aheadExhausted = false;

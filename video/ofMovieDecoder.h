@@ -53,12 +53,12 @@ struct ofMovieOrientation {
 struct ofMovieFrame {
     int index = -1;
     std::vector<unsigned char> pixels;
-    std::vector<unsigned char> rgba;  // the same with alpha, for the texture; empty when not made
+    std::vector<unsigned char> bgra;  // the same as BGRA, for the texture; empty when not made
 };
 
-// Copies w x h RGB pixels into RGBA ones, alpha opaque (what the texture
+// Copies w x h RGB pixels into BGRA ones, alpha opaque (what the texture
 // takes without converting on upload).
-void ofMovieRgbToRgba(const unsigned char* rgb, unsigned char* rgba, size_t pixels);
+void ofMovieRgbToBgra(const unsigned char* rgb, unsigned char* bgra, size_t pixels);
 
 // Everything FFmpeg holds for one open movie, and where decoding stands.
 //
@@ -94,8 +94,8 @@ struct ofMovieDecoder {
     bool dataEnded = false;       // nothing more comes out of the decoder
     int shownIndex = -1;          // index of the frame in pixels
     std::vector<unsigned char> pixels;
-    std::vector<unsigned char> rgba;     // pixels with alpha, for the texture
-    bool rgbaCurrent = false;            // rgba holds the frame in pixels
+    std::vector<unsigned char> bgra;     // pixels as BGRA, for the texture
+    bool bgraCurrent = false;            // bgra holds the frame in pixels
     std::vector<unsigned char> upright;  // the frame as coded, before it is turned
     ofPixelConverter converter;
 
@@ -109,10 +109,10 @@ struct ofMovieDecoder {
     bool aheadEnds = false;            // the thread is to finish
     bool aheadWraps = false;           // after the last frame, go on from frame 0
     bool aheadExhausted = false;       // the data ended (or failed) where the thread stands
-    bool aheadRgba = false;            // the thread makes each frame's RGBA too (the texture is used)
+    bool aheadBgra = false;            // the thread makes each frame's BGRA too (the texture is used)
     std::deque<ofMovieFrame> ready;    // frames decoded ahead, in the order they come
     std::vector<std::vector<unsigned char>> spare;  // pixel buffers to reuse
-    std::vector<std::vector<unsigned char>> spareRgba;  // RGBA buffers to reuse
+    std::vector<std::vector<unsigned char>> spareBgra;  // BGRA buffers to reuse
     long decodedAhead = 0;             // frames the thread has decoded and queued, ever
 
     static std::unique_ptr<ofMovieDecoder> open(const std::string& path, std::string& reason);
@@ -162,11 +162,11 @@ struct ofMovieDecoder {
 
     // Lets the thread decode ahead from the decoded frame (starting it the
     // first time), wrapping to frame 0 after the last when wrap is set, and
-    // making each frame's RGBA too when withRgba is set.
-    void startAhead(bool wrap, bool withRgba);
+    // making each frame's BGRA too when withBgra is set.
+    void startAhead(bool wrap, bool withBgra);
 
-    // Brings rgba up to the frame in pixels.
-    void refreshRgba();
+    // Brings bgra up to the frame in pixels.
+    void refreshBgra();
 
     // Asks the thread to stop after the frame in hand, without waiting.
     void pauseAhead();

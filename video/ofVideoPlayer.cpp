@@ -361,13 +361,15 @@ unsigned char* ofVideoPlayer::getPixels() { return movie ? movie->pixels.data() 
 
 void ofVideoPlayer::refreshTexture() {
     if (!movie || !useTexture || !textureStale) return;
-    // RGBA goes into the texture as it is; RGB would be converted on upload,
-    // on this thread (the decode-ahead thread makes the RGBA while playing).
-    movie->refreshRgba();
+    // BGRA goes into the texture as it is (the storage takes that layout
+    // from the first upload, and a copy to the window is then a plain copy);
+    // RGB would be converted on upload, on this thread. The decode-ahead
+    // thread makes the BGRA while playing.
+    movie->refreshBgra();
     if (!texture.isAllocated() || texture.getWidth() != movie->width || texture.getHeight() != movie->height) {
         texture.allocate(movie->width, movie->height, GL_RGBA);
     }
-    texture.loadData(movie->rgba.data(), movie->width, movie->height, GL_RGBA);
+    texture.loadData(movie->bgra.data(), movie->width, movie->height, GL_BGRA);
     textureStale = false;
 }
 

@@ -279,11 +279,13 @@ TEST_F(AheadFolder, EveryFrameComesFromTheThreadOnceWhenTheLoopKeepsUp) {
         }
         ASSERT_EQ(movie->shownIndex, n);
         ASSERT_EQ(indexOfPixels(movie->pixels.data(), movie->width, movie->height), n);
-        // The texture's copy came with it, the same pixels with alpha.
-        ASSERT_TRUE(movie->rgbaCurrent) << "frame " << n;
+        // The texture's copy came with it, the same pixels as BGRA.
+        ASSERT_TRUE(movie->bgraCurrent) << "frame " << n;
         for (size_t i = 0; i < movie->pixels.size() / 3; i += 97) {
-            ASSERT_EQ(movie->rgba[i * 4 + 1], movie->pixels[i * 3 + 1]) << "frame " << n << " pixel " << i;
-            ASSERT_EQ(movie->rgba[i * 4 + 3], 255) << "frame " << n << " pixel " << i;
+            const unsigned char* rgb = &movie->pixels[i * 3];
+            const unsigned char* bgra = &movie->bgra[i * 4];
+            ASSERT_TRUE(bgra[0] == rgb[2] && bgra[1] == rgb[1] && bgra[2] == rgb[0] && bgra[3] == 255)
+                << "frame " << n << " pixel " << i;
         }
     }
     movie->holdAhead();
