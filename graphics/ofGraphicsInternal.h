@@ -72,6 +72,10 @@ bool standardAlphaBlending();
 // GL context).
 bool framebuffersAvailable();
 
+// How many pictures ofTexture::draw has copied to the window instead of
+// drawing them as quads, since the program started (for tests).
+long textureCopies();
+
 // The pixels a picture drawn under viewport may reach: the window and
 // whatever the viewport reaches beyond it (bitmaps are clipped to the
 // window only), at least 1 x 1.

@@ -32,6 +32,7 @@ bool preferRectangleTextures = true;  // the three-argument allocate uses rectan
 bool textureEdgeInset = true;         // power-of-two textures are drawn one texel in from their edges
 int rectangleExtension = -1;          // driver offers rectangle textures: -1 not asked yet, 0 no, 1 yes
 GLuint copySource = 0;                // framebuffer a texture is attached to while it is copied to the window; 0 none yet
+long copiesMade = 0;                  // pictures copied to the window instead of drawn as quads
 constexpr float minCopiedPixels = 128.0f * 128.0f;  // pictures smaller than this are drawn as quads: the copy's set-up costs more
 
 // Whether the driver offers rectangle textures; asked on the first
@@ -127,6 +128,12 @@ double clipW(const GLdouble modelview[16], const GLdouble projection[16], const 
 }
 
 }  // namespace
+
+namespace ofGraphicsInternal {
+
+long textureCopies() { return copiesMade; }
+
+}  // namespace ofGraphicsInternal
 
 ofTexture::ofTexture(const ofTexture& other) : ofBaseDraws(other) {
     ofLog(OF_WARNING, "overloaded ofTexture copy constructor to do nothing. please use FBO or other means to copy textures");
@@ -435,6 +442,7 @@ bool ofTexture::copyToWindow(const WindowCorners& corners) const {
         auto pixel = [](double v) { return static_cast<GLint>(std::lround(v)); };
         glBlitFramebuffer(0, 0, w, h, pixel(corners.xy[0][0]), pixel(corners.xy[0][1]), pixel(corners.xy[1][0]),
                           pixel(corners.xy[3][1]), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        ++copiesMade;
     }
     // Let go of the texture, so that deleting it frees it.
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, static_cast<GLenum>(textureData.target), 0, 0);
