@@ -83,6 +83,11 @@ bool drawsAsPlainCopy() {
     for (GLenum capability : mustBeOff) {
         if (glIsEnabled(capability)) return false;
     }
+    if (epoxy_gl_version() >= 30 && (glIsEnabled(GL_RASTERIZER_DISCARD) || glIsEnabled(GL_FRAMEBUFFER_SRGB))) return false;
+    // A display list being compiled takes the quad; a copy would happen now.
+    GLint list = 0;
+    glGetIntegerv(GL_LIST_INDEX, &list);
+    if (list != 0) return false;
     GLint program = 0, renderMode = GL_RENDER, sampleBuffers = 0, polygonModes[2] = {GL_FILL, GL_FILL}, envMode = GL_MODULATE;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
     glGetIntegerv(GL_RENDER_MODE, &renderMode);
@@ -426,6 +431,11 @@ bool ofTexture::copyToWindow(const WindowCorners& corners) const {
         }
     }
     if (!ofGraphicsInternal::framebuffersAvailable() || !drawsAsPlainCopy()) return false;
+    // A mipmapping filter without the mipmaps leaves the texture incomplete:
+    // the quad then shows no picture at all.
+    GLint minFilter = GL_LINEAR;
+    glGetTexParameteriv(static_cast<GLenum>(textureData.target), GL_TEXTURE_MIN_FILTER, &minFilter);
+    if (minFilter != GL_LINEAR && minFilter != GL_NEAREST) return false;
 
     GLint reading = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);

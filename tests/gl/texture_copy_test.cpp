@@ -77,9 +77,10 @@ std::string difference(const Window& a, const Window& b) {
 struct DrawState {
     const char* what;
     bool copies;  // a copy may stand in for the quad
-    std::function<void()> set;
-    std::function<void()> unset;
+    std::function<void(ofTexture&)> set;
+    std::function<void(ofTexture&)> unset;
     float x = 40, y = 30, w = pictureW, h = pictureH;  // where the picture is drawn
+    bool rectangleToo = true;  // the state exists for rectangle textures as well
 };
 
 class TextureCopyTest : public glintTest::BlankWindowTest {};
@@ -96,47 +97,50 @@ TEST_F(TextureCopyTest, TheWindowEndsAsTheQuadWouldLeaveIt) {
     const int half = ofGetWidth() / 2;
 
     std::vector<DrawState> states = {
-        {"plain", true, [] {}, [] {}},
-        {"mirrored", true, [] {}, [] {}, 40 + pictureW, 30, -pictureW, pictureH},
-        {"flipped", true, [] {}, [] {}, 40, 30 + pictureH, pictureW, -pictureH},
-        {"moved by the matrix", true, [] { ofPushMatrix(); ofTranslate(13, 7, 0); }, [] { ofPopMatrix(); }},
-        {"scissored", true, [] { glEnable(GL_SCISSOR_TEST); glScissor(70, 10, 60, 500); },
-         [] { glDisable(GL_SCISSOR_TEST); }},
-        {"tinted", false, [] { ofSetColor(200, 100, 50); }, [] { ofSetColor(255, 255, 255); }},
-        {"alpha blended", false, [] { ofEnableAlphaBlending(); }, [] { ofDisableAlphaBlending(); }},
-        {"depth tested", false, [] { glEnable(GL_DEPTH_TEST); }, [] { glDisable(GL_DEPTH_TEST); }},
-        {"red masked", false, [] { glColorMask(GL_FALSE, GL_TRUE, GL_TRUE, GL_TRUE); },
-         [] { glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE); }},
-        {"wireframe", false, [] { glPolygonMode(GL_FRONT_AND_BACK, GL_LINE); },
-         [] { glPolygonMode(GL_FRONT_AND_BACK, GL_FILL); }},
+        {"plain", true, [](ofTexture&) {}, [](ofTexture&) {}},
+        {"mirrored", true, [](ofTexture&) {}, [](ofTexture&) {}, 40 + pictureW, 30, -pictureW, pictureH},
+        {"flipped", true, [](ofTexture&) {}, [](ofTexture&) {}, 40, 30 + pictureH, pictureW, -pictureH},
+        {"moved by the matrix", true, [](ofTexture&) { ofPushMatrix(); ofTranslate(13, 7, 0); }, [](ofTexture&) { ofPopMatrix(); }},
+        {"scissored", true, [](ofTexture&) { glEnable(GL_SCISSOR_TEST); glScissor(70, 10, 60, 500); },
+         [](ofTexture&) { glDisable(GL_SCISSOR_TEST); }},
+        {"tinted", false, [](ofTexture&) { ofSetColor(200, 100, 50); }, [](ofTexture&) { ofSetColor(255, 255, 255); }},
+        {"alpha blended", false, [](ofTexture&) { ofEnableAlphaBlending(); }, [](ofTexture&) { ofDisableAlphaBlending(); }},
+        {"depth tested", false, [](ofTexture&) { glEnable(GL_DEPTH_TEST); }, [](ofTexture&) { glDisable(GL_DEPTH_TEST); }},
+        {"red masked", false, [](ofTexture&) { glColorMask(GL_FALSE, GL_TRUE, GL_TRUE, GL_TRUE); },
+         [](ofTexture&) { glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE); }},
+        {"wireframe", false, [](ofTexture&) { glPolygonMode(GL_FRONT_AND_BACK, GL_LINE); },
+         [](ofTexture&) { glPolygonMode(GL_FRONT_AND_BACK, GL_FILL); }},
         {"texture matrix", false,
-         [] {
+         [](ofTexture&) {
              glMatrixMode(GL_TEXTURE);
              glPushMatrix();
              glTranslatef(0.25f, 0.0f, 0.0f);
              glMatrixMode(GL_MODELVIEW);
          },
-         [] {
+         [](ofTexture&) {
              glMatrixMode(GL_TEXTURE);
              glPopMatrix();
              glMatrixMode(GL_MODELVIEW);
          }},
         {"another unit enabled", false,
-         [grey] {
+         [grey](ofTexture&) {
              glActiveTexture(GL_TEXTURE1);
              glEnable(GL_TEXTURE_2D);
              glBindTexture(GL_TEXTURE_2D, grey);
              glActiveTexture(GL_TEXTURE0);
          },
-         [] {
+         [](ofTexture&) {
              glActiveTexture(GL_TEXTURE1);
              glDisable(GL_TEXTURE_2D);
              glActiveTexture(GL_TEXTURE0);
          }},
+        {"mipmapping filter without mipmaps", false,
+         [](ofTexture& texture) { texture.setFilters(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR); },
+         [](ofTexture& texture) { texture.setFilters(GL_LINEAR, GL_LINEAR); }, 40, 30, pictureW, pictureH, false},
         // A viewport over the left half with a projection to match: still
         // 1:1, but the picture straddles the viewport's edge, where GL clips.
         {"across the viewport's edge", false,
-         [half] {
+         [half](ofTexture&) {
              glViewport(0, 0, half, ofGetHeight());
              glMatrixMode(GL_PROJECTION);
              glPushMatrix();
@@ -146,7 +150,7 @@ TEST_F(TextureCopyTest, TheWindowEndsAsTheQuadWouldLeaveIt) {
              glPushMatrix();
              glLoadIdentity();
          },
-         [] {
+         [](ofTexture&) {
              glPopMatrix();
              glMatrixMode(GL_PROJECTION);
              glPopMatrix();
@@ -171,26 +175,27 @@ TEST_F(TextureCopyTest, TheWindowEndsAsTheQuadWouldLeaveIt) {
         texture.loadData(picture.data(), pictureW, pictureH, GL_RGBA);
         const std::string storage = rectangle ? "rectangle, " : "power of two, ";
         for (const DrawState& state : states) {
+            if (rectangle && !state.rectangleToo) continue;
             // The draw as a sketch makes it.
             glintTest::clearWindow(30, 60, 90);
             ofSetColor(255, 255, 255);
-            state.set();
+            state.set(texture);
             const long copiesBefore = ofGraphicsInternal::textureCopies();
             texture.draw(state.x, state.y, state.w, state.h);
             const long copies = ofGraphicsInternal::textureCopies() - copiesBefore;
-            state.unset();
+            state.unset(texture);
             const Window drawn = readBack();
 
             // The same with an alpha test that passes everything: the quad
             // is drawn, and its pixels are the same as without the test.
             glintTest::clearWindow(30, 60, 90);
-            state.set();
+            state.set(texture);
             glEnable(GL_ALPHA_TEST);
             glAlphaFunc(GL_ALWAYS, 0.0f);
             texture.draw(state.x, state.y, state.w, state.h);
             glDisable(GL_ALPHA_TEST);
             const long quadCopies = ofGraphicsInternal::textureCopies() - copiesBefore - copies;
-            state.unset();
+            state.unset(texture);
             const Window quad = readBack();
 
             EXPECT_EQ(copies, state.copies ? 1 : 0) << storage << state.what;
@@ -237,4 +242,30 @@ TEST_F(TextureCopyTest, UploadsInEitherByteOrderShowTheirOwnColours) {
             }
         }
     }
+}
+
+// Drawn while a display list is compiled, the picture goes into the list
+// and shows when the list is called.
+TEST_F(TextureCopyTest, ADrawCompiledIntoADisplayListShowsWhenTheListIsCalled) {
+    const std::vector<unsigned char> picture = patternRgba();
+    ofTexture texture;
+    texture.allocate(pictureW, pictureH, GL_RGBA, true);
+    texture.loadData(picture.data(), pictureW, pictureH, GL_RGBA);
+    glintTest::clearWindow(0, 0, 0);
+    ofSetColor(255, 255, 255);
+    const GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    texture.draw(20, 10);
+    glEndList();
+    glFinish();
+    EXPECT_PIXEL_NEAR(20, 10, 0, 0, 0, 0);  // compiled, not drawn
+    glCallList(list);
+    glFinish();
+    for (int y = 0; y < pictureH; y += 9) {
+        for (int x = 0; x < pictureW; x += 11) {
+            const unsigned char* want = &picture[(static_cast<size_t>(y) * pictureW + x) * 4];
+            ASSERT_TRUE(glintTest::pixelNear(20 + x, 10 + y, {want[0], want[1], want[2]}, 0));
+        }
+    }
+    glDeleteLists(list, 1);
 }
