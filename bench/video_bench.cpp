@@ -96,14 +96,21 @@ public:
     }
     void update() override {
         movie.update();
-        if (movie.isFrameNew()) ++shown;
+        if (movie.isFrameNew()) {
+            ++shown;
+            // Where frames were passed over: the frame that came next, and the loop.
+            const int current = movie.getCurrentFrame();
+            if (current > previous + 1) skips += std::to_string(current) + "@" + std::to_string(ofGetFrameNum()) + ",";
+            previous = current;
+        }
         if (!movie.getIsMovieDone()) return;
         const double wall = bench::wallSeconds() - startWall;
         const double cpu = bench::cpuSeconds() - startCpu;
         const int due = movie.getTotalNumFrames();
         std::printf("BENCH mode=movie frames=%ld wall_s=%.3f cpu_s=%.3f cpu_ms_per_shown=%.3f shown=%ld due=%d "
-                    "loops=%d rss_kb=%ld\n",
-                    shown, wall, cpu, shown > 0 ? cpu * 1000.0 / shown : 0.0, shown, due, ofGetFrameNum(), residentKiB());
+                    "loops=%d rss_kb=%ld skipped_before=%s\n",
+                    shown, wall, cpu, shown > 0 ? cpu * 1000.0 / shown : 0.0, shown, due, ofGetFrameNum(), residentKiB(),
+                    skips.empty() ? "none" : skips.c_str());
         std::fflush(stdout);
         std::exit(0);
     }
@@ -115,6 +122,8 @@ public:
 private:
     ofVideoPlayer movie;
     long shown = 0;
+    int previous = 0;   // the frame on show at the last new frame
+    std::string skips;  // "frame@loop," for each frame that came after a gap
     double startWall = 0.0;
     double startCpu = 0.0;
 };

@@ -1,5 +1,6 @@
 // Textures: one GL texture object in power-of-two or rectangle storage,
-// uploads and screen grabs into it, and the textured quad that draws it.
+// uploads and screen grabs into it, and the textured quad that draws it (or
+// the copy to the window that stands in for the quad where it may).
 // libepoxy's headers must come before any other GL header.
 #include <epoxy/gl.h>
 
@@ -112,9 +113,10 @@ bool drawsAsPlainCopy() {
     bool alone = true;
     for (GLint unit = 1; unit < units && alone; ++unit) {
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-        for (GLenum target : {GL_TEXTURE_1D, GL_TEXTURE_2D, GL_TEXTURE_3D, GL_TEXTURE_CUBE_MAP, GL_TEXTURE_RECTANGLE_ARB}) {
+        for (GLenum target : {GL_TEXTURE_1D, GL_TEXTURE_2D, GL_TEXTURE_3D, GL_TEXTURE_CUBE_MAP}) {
             if (glIsEnabled(target)) alone = false;
         }
+        if (driverHasRectangleTextures() && glIsEnabled(GL_TEXTURE_RECTANGLE_ARB)) alone = false;
     }
     if (units > 1) glActiveTexture(GL_TEXTURE0);
     return alone;

@@ -269,3 +269,47 @@ TEST_F(TextureCopyTest, ADrawCompiledIntoADisplayListShowsWhenTheListIsCalled) {
     }
     glDeleteLists(list, 1);
 }
+
+// Drawn into a canvas, the picture is copied there too, and the canvas ends
+// as the quad would leave it; a multisampled canvas takes the quad.
+TEST_F(TextureCopyTest, IntoACanvasTheCopyLeavesWhatTheQuadLeaves) {
+    const std::vector<unsigned char> picture = patternRgba();
+    ofTexture texture;
+    texture.allocate(pictureW, pictureH, GL_RGBA, true);
+    texture.loadData(picture.data(), pictureW, pictureH, GL_RGBA);
+    for (int samples : {0, 4}) {
+        ofFbo canvas;
+        ASSERT_TRUE(canvas.allocate(300, 200, GL_RGBA, samples));
+        ofImage drawn, quad;
+        long copies[2] = {};
+        for (int pass = 0; pass < 2; ++pass) {
+            canvas.begin();
+            glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            ofSetColor(255, 255, 255);
+            if (pass == 1) {
+                glEnable(GL_ALPHA_TEST);
+                glAlphaFunc(GL_ALWAYS, 0.0f);
+            }
+            const long before = ofGraphicsInternal::textureCopies();
+            texture.draw(17, 23);
+            copies[pass] = ofGraphicsInternal::textureCopies() - before;
+            glDisable(GL_ALPHA_TEST);
+            canvas.end();
+            canvas.readToPixels(pass == 0 ? drawn : quad);
+        }
+        const bool multisampled = canvas.getNumSamples() > 0;
+        EXPECT_EQ(copies[0], multisampled ? 0 : 1) << samples << " samples";
+        EXPECT_EQ(copies[1], 0) << samples << " samples";
+        ASSERT_EQ(drawn.width, quad.width);
+        ASSERT_EQ(drawn.height, quad.height);
+        const size_t bytes = static_cast<size_t>(drawn.width) * drawn.height * 4;
+        size_t first = bytes;
+        for (size_t i = 0; i < bytes && first == bytes; ++i) {
+            if (drawn.getPixels()[i] != quad.getPixels()[i]) first = i;
+        }
+        EXPECT_EQ(first, bytes) << samples << " samples: first difference at pixel " << first / 4 % drawn.width << ","
+                                << first / 4 / drawn.width;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << samples << " samples";
+    }
+}
