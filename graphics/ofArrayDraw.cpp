@@ -44,6 +44,9 @@ struct SavedPointer {
 SavedPointer savePointer(const PointerQueries& queries, const void* own) {
     SavedPointer saved;
     glGetPointerv(queries.pointer, &saved.pointer);
+    // Still the last shape's pointer: a sketch setting its own (an offset
+    // into its buffer included) would have changed it.
+    if (own != nullptr && saved.pointer == own) return saved;
     glGetIntegerv(queries.buffer, &saved.buffer);
     saved.restore = saved.buffer != 0 || (saved.pointer != nullptr && saved.pointer != own);
     if (saved.restore) {
