@@ -5,6 +5,7 @@
 #include "support/capture.h"
 #include "support/pixels.h"
 #include "support/scene.h"
+#include "support/temp_folder.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
@@ -61,17 +62,11 @@ void putColour(BYTE* at, Rgb c, int alpha = -1) {
 class ImageTest : public glintTest::BlankWindowTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/glint-image-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
         ofSetDataPathRoot(dir + "/");
         BlankWindowTest::SetUp();
     }
 
-    void TearDown() override {
-        ofSetDataPathRoot("data/");
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { ofSetDataPathRoot("data/"); }
 
     std::string path(const std::string& name) const { return dir + "/" + name; }
 
@@ -96,7 +91,8 @@ protected:
         write(b, FIF_PNG, name);
     }
 
-    std::string dir;
+    glintTest::TempFolder folder;
+    const std::string dir = folder.path();
 };
 
 TEST_F(ImageTest, ThirtyTwoBitPngKeepsAlphaInRgbaOrder) {

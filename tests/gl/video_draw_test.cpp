@@ -4,6 +4,7 @@
 #include "glint.h"
 #include "support/movie_files.h"
 #include "support/pixels.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,14 +19,10 @@ using ClockedPlayer = glintTest::ClockedPlayer<50>;
 class VideoDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/glint-video-gl-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
         ASSERT_TRUE(glintTest::writeIndexMovie(dir + "/index.mp4", 30, 30.0f, 128, 96));
         ASSERT_TRUE(player.loadMovie(dir + "/index.mp4"));
         ofSetColor(255, 255, 255);
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     // Clears, draws the movie at (x, y, w, h) and reads the index back.
     int drawnIndex(float x, float y, float w, float h) {
@@ -35,7 +32,8 @@ protected:
         return glintTest::indexOfWindow(static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h));
     }
 
-    std::string dir;
+    glintTest::TempFolder folder;
+    const std::string dir = folder.path();
     ClockedPlayer player;
 };
 

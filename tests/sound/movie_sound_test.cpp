@@ -7,6 +7,7 @@
 #include "sound_support.h"
 #include "support/capture.h"
 #include "support/movie_files.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -78,14 +79,8 @@ class MovieSoundTest : public LoopbackTest {
 protected:
     void SetUp() override {
         LoopbackTest::SetUp();
-        char pattern[] = "/tmp/glint-movie-sound-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
     }
-    void TearDown() override {
-        LoopbackTest::TearDown();
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { LoopbackTest::TearDown(); }
 
     // The 2 s movie with its tone, mono at the mix rate, or with the given sound.
     std::string toneMovie(glintTest::MovieSound kind = glintTest::MovieSound::Pcm, int channels = 1,
@@ -126,7 +121,8 @@ protected:
         return run;
     }
 
-    std::string dir;
+    glintTest::TempFolder folder;
+    const std::string dir = folder.path();
 };
 
 // The frame due at movie time t under a loop state.

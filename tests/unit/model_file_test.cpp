@@ -3,6 +3,7 @@
 // refused with one line, and meshes saved then loaded again in each format.
 #include "glint.h"
 #include "support/capture.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,6 @@
 namespace {
 
 using glintTest::capturedStdout;
-
-// A fresh folder for one test's files.
-std::string tempFolder() {
-    char name[] = "/tmp/glint-models-XXXXXX";
-    const char* made = mkdtemp(name);
-    return made != nullptr ? std::string(made) : std::string("/tmp");
-}
 
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
@@ -95,7 +89,8 @@ class ModelFileTest : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(ModelFileTest, LoadsWhatTheFileHolds) {
     const FileCase& c = GetParam();
-    const std::string path = tempFolder() + "/" + c.file;
+    const glintTest::TempFolder folder;
+    const std::string path = folder.file(c.file);
     writeFile(path, c.content);
     ofMesh mesh;
     std::string out = capturedStdout([&] { EXPECT_TRUE(mesh.load(path)); });
@@ -147,7 +142,8 @@ class BrokenModelTest : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenModelTest, RefusedWithOneLineAndTheMeshEmpty) {
     const BrokenCase& c = GetParam();
-    const std::string path = tempFolder() + "/" + c.file;
+    const glintTest::TempFolder folder;
+    const std::string path = folder.file(c.file);
     if (!c.missing) writeFile(path, c.content);
     ofMesh mesh = ofMesh::box(1, 1, 1);
     bool loaded = true;
@@ -222,7 +218,8 @@ TEST_P(ModelRoundTripTest, SavedMeshLoadsBackTheSameTriangles) {
     for (const ofVec3f& v : original.getVertices()) {
         original.addColor(ofColor(v.x > 0 ? 255 : 0, v.y > 0 ? 255 : 0, 128, 255));
     }
-    const std::string path = tempFolder() + "/sphere." + c.extension;
+    const glintTest::TempFolder folder;
+    const std::string path = folder.file(std::string("sphere.") + c.extension);
     std::string out = capturedStdout([&] { EXPECT_TRUE(original.save(path)); });
     EXPECT_EQ(out, "");
     ofMesh loaded;
@@ -255,7 +252,8 @@ TEST(ModelSaveTest, StripsAndFansAreWrittenAsTriangles) {
     ofMesh strip;
     strip.setMode(OF_PRIMITIVE_TRIANGLE_STRIP);
     strip.addVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
-    const std::string folder = tempFolder();
+    const glintTest::TempFolder temp;
+    const std::string& folder = temp.path();
     for (ofMesh* mesh : {&fan, &strip}) {
         const std::string path = folder + (mesh == &fan ? "/fan.obj" : "/strip.obj");
         ASSERT_TRUE(mesh->save(path));
@@ -272,7 +270,8 @@ TEST(ModelSaveTest, StripsAndFansAreWrittenAsTriangles) {
 }
 
 TEST(ModelSaveTest, NothingToWriteOrNoFormatIsOneLine) {
-    const std::string folder = tempFolder();
+    const glintTest::TempFolder temp;
+    const std::string& folder = temp.path();
     const std::vector<std::pair<std::string, ofMesh>> cases = {
         {folder + "/empty.obj", ofMesh()},
         {folder + "/box.unknownformat", ofMesh::box(1, 1, 1)},

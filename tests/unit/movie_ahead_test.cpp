@@ -5,6 +5,7 @@
 // player while that thread runs.
 #include "glint.h"
 #include "support/movie_files.h"
+#include "support/temp_folder.h"
 #include "video/ofMovieDecoder.h"
 
 #include <gtest/gtest.h>
@@ -26,14 +27,9 @@ using glintTest::indexOfPixels;
 // A private folder for the files of one test, removed afterwards.
 class AheadFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/glint-ahead-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string file(const std::string& name) const { return dir + "/" + name; }
-    std::string dir;
+    glintTest::TempFolder folder;
+    const std::string dir = folder.path();
 };
 
 using ClockedPlayer = glintTest::ClockedPlayer<10>;

@@ -5,6 +5,7 @@
 // first, middle and last, and play every frame in turn.
 #include "glint.h"
 #include "support/movie_files.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -44,13 +45,8 @@ struct MovieKind {
 
 class MovieKindTest : public ::testing::TestWithParam<MovieKind> {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/glint-movie-kinds-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string dir;
+    glintTest::TempFolder folder;
+    const std::string dir = folder.path();
 };
 
 using ClockedPlayer = glintTest::ClockedPlayer<50>;
@@ -161,9 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A long movie's position read and set again keeps its frame, however many
 // frames a float must tell apart.
 TEST(MoviePositionTest, RoundTripKeepsTheFrameOfALongMovie) {
-    char pattern[] = "/tmp/glint-movie-long-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    const glintTest::TempFolder folder;
+    const std::string& dir = folder.path();
     glintTest::writeY4m(dir + "/long.y4m", "W2 H2 F30:1", 2, 2, 54000);
     ofVideoPlayer player;
     player.setUseTexture(false);

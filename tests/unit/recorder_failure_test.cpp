@@ -3,6 +3,7 @@
 // later frame is refused without another, and close says false.
 #include "glint.h"
 #include "support/capture.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -53,13 +54,8 @@ std::vector<unsigned char> noiseFrame(std::uint32_t& seed, int w, int h) {
 
 class RecorderWriteFailure : public ::testing::TestWithParam<const char*> {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/glint-recorder-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string dir;
+    glintTest::TempFolder folder;
+    const std::string dir = folder.path();
 };
 
 TEST_P(RecorderWriteFailure, OneErrorLineThenQuietRefusals) {

@@ -2,6 +2,7 @@
 // version text.
 #include "glint.h"
 #include "support/capture.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,23 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A fresh directory under the system's temporary folder, removed at the end.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "glint-utils-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = fs::canonical(pattern);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // Changes the working directory for the scope of a test.
 class WorkingDirectory {
@@ -101,10 +85,10 @@ TEST_F(DataPathTest, RootIsUsedVerbatim) {
 }
 
 TEST_F(DataPathTest, MakeAbsoluteJoinsTheWorkingDirectory) {
-    TempDir dir;
+    glintTest::TempFolder dir;
     ASSERT_FALSE(dir.path().empty());
     WorkingDirectory inside(dir.path());
-    const std::string cwd = dir.path().string();
+    const std::string cwd = dir.path();
     EXPECT_EQ(ofToDataPath("a.png", true), cwd + "/data/a.png");
     EXPECT_EQ(ofToDataPath("data/a.png", true), cwd + "/data/a.png");
     EXPECT_EQ(ofToDataPath("/tmp/a.png", true), "/tmp/a.png");
@@ -115,9 +99,9 @@ TEST_F(DataPathTest, MakeAbsoluteJoinsTheWorkingDirectory) {
 }
 
 TEST_F(DataPathTest, MakeAbsoluteWithoutAWorkingDirectoryWarnsAndStaysRelative) {
-    TempDir dir;
+    glintTest::TempFolder dir;
     ASSERT_FALSE(dir.path().empty());
-    const fs::path gone = dir.path() / "gone";
+    const fs::path gone = fs::path(dir.path()) / "gone";
     fs::create_directory(gone);
     WorkingDirectory inside(gone);
     fs::remove(gone);
@@ -129,7 +113,7 @@ TEST_F(DataPathTest, MakeAbsoluteWithoutAWorkingDirectoryWarnsAndStaysRelative) 
 }
 
 TEST_F(DataPathTest, LongWorkingDirectoryIsNotCutShort) {
-    TempDir dir;
+    glintTest::TempFolder dir;
     ASSERT_FALSE(dir.path().empty());
     fs::path deep = dir.path();
     const std::string part(200, 'd');
@@ -305,8 +289,8 @@ class BrowserTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(dir_.path().empty());
-        record_ = dir_.path() / "opened";
-        const fs::path opener = dir_.path() / "xdg-open";
+        record_ = fs::path(dir_.path()) / "opened";
+        const fs::path opener = fs::path(dir_.path()) / "xdg-open";
         std::ofstream script(opener);
         script << "#!/bin/sh\n"
                << "printf '%s\\n' \"$#\" \"$@\" > '" << record_.string() << ".part'\n"
@@ -315,7 +299,7 @@ protected:
         fs::permissions(opener, fs::perms::owner_all);
         const char* path = std::getenv("PATH");
         savedPath_ = path ? path : "";
-        setenv("PATH", (dir_.path().string() + ":" + savedPath_).c_str(), 1);
+        setenv("PATH", (dir_.path() + ":" + savedPath_).c_str(), 1);
     }
     void TearDown() override { setenv("PATH", savedPath_.c_str(), 1); }
 
@@ -334,7 +318,7 @@ protected:
         return "";
     }
 
-    TempDir dir_;
+    glintTest::TempFolder dir_;
     fs::path record_;
     std::string savedPath_;
 };
@@ -355,7 +339,7 @@ TEST_F(BrowserTest, HandsTheUrlToTheOpenerAsOneArgument) {
     const std::string url = "http://example.invalid/a b;touch ran1;$(touch ran2)`touch ran3`|touch ran4&'\"";
     EXPECT_EQ(glintTest::capturedStdout([&] { ofLaunchBrowser(url); }), "");
     EXPECT_EQ(recorded(10000), "1\n" + url + "\n");
-    for (const char* name : {"ran1", "ran2", "ran3", "ran4"}) EXPECT_FALSE(fs::exists(dir_.path() / name)) << name;
+    for (const char* name : {"ran1", "ran2", "ran3", "ran4"}) EXPECT_FALSE(fs::exists(fs::path(dir_.path()) / name)) << name;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "glint.h"
 #include "support/capture.h"
 #include "support/movie_files.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -29,12 +30,6 @@ using ClockedPlayer = glintTest::ClockedPlayer<100>;
 // A private folder for the files of one test, removed afterwards.
 class MovieFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/glint-video-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string file(const std::string& name) const { return dir + "/" + name; }
 
     // A 30-frame movie at 30 fps, loaded, texture off.
@@ -44,7 +39,8 @@ protected:
         ASSERT_TRUE(player.loadMovie(file(name)));
     }
 
-    std::string dir;
+    glintTest::TempFolder folder;
+    const std::string dir = folder.path();
 };
 
 int shownIndex(ofVideoPlayer& player) {
