@@ -413,14 +413,16 @@ bool ofTexture::drawnOneToOne(float x, float y, const float vertices[8], const f
            std::fabs(window[2][1] - window[3][1]) < tolerance;
 }
 
-bool ofTexture::copyToWindow(const WindowCorners& corners) const {
+bool ofTexture::copyable() const {
     // 8-bit colour pictures only: a framebuffer can read them, and GL gives
     // their texels to the window unchanged either way.
     const int format = textureData.internalFormat;
-    if (textureData.width * textureData.height < minCopiedPixels || textureData.pixelType != GL_UNSIGNED_BYTE ||
-        !(format == GL_RGB || format == GL_RGBA || format == GL_RGB8 || format == GL_RGBA8 || format == 3 || format == 4)) {
-        return false;
-    }
+    return textureData.allocated && textureData.width * textureData.height >= minCopiedPixels &&
+           textureData.pixelType == GL_UNSIGNED_BYTE &&
+           (format == GL_RGB || format == GL_RGBA || format == GL_RGB8 || format == GL_RGBA8 || format == 3 || format == 4);
+}
+
+bool ofTexture::copyToWindow(const WindowCorners& corners) const {
     // The quad must lie wholly in front of the eye, inside the viewport and
     // inside the depth range: GL clips it there, a copy isn't clipped.
     if (!corners.inFront) return false;
@@ -471,9 +473,12 @@ void ofTexture::draw(float x, float y, float w, float h) {
     // At 1:1 on whole pixels linear filtering reads each texel at its
     // centre, which is the nearest texel: asking for that is cheaper, and
     // where GL would draw the quad as a plain copy, copying is cheaper still.
+    // Where neither can apply, the matrices are not read at all.
+    const bool copying = copyable();
     WindowCorners corners;
-    const bool oneToOne = textureData.allocated && drawnOneToOne(x, y, vertices, texCoords, corners);
-    if (oneToOne && copyToWindow(corners)) {
+    const bool oneToOne =
+        textureData.allocated && (linearFilters || copying) && drawnOneToOne(x, y, vertices, texCoords, corners);
+    if (oneToOne && copying && copyToWindow(corners)) {
         glDisable(textureData.target);
         return;
     }

@@ -127,10 +127,14 @@ private:
     // and viewport, the texture coordinates spanning the whole picture:
     // every pixel centre then meets a texel centre. Fills corners.
     bool drawnOneToOne(float x, float y, const float vertices[8], const float texCoords[8], WindowCorners& corners) const;
-    // Copies the picture to the window at the corners of a quad drawn 1:1,
-    // when GL would draw that quad as a plain copy of its texels and the
-    // picture is large enough for a copy to be cheaper (the texture bound
-    // on unit 0): true when it was copied, false when the quad must be drawn.
+    // Whether a copy may stand in for the picture's quad as far as the
+    // picture goes: allocated, 8-bit colour, and large enough for a copy to
+    // be cheaper than the quad.
+    bool copyable() const;
+    // Copies a copyable picture to the window at the corners of a quad drawn
+    // 1:1, when GL would draw that quad as a plain copy of its texels (the
+    // texture bound on unit 0): true when it was copied, false when the quad
+    // must be drawn.
     bool copyToWindow(const WindowCorners& corners) const;
 
     std::vector<float> batchVertices;   // drawQuads' arrays, kept to spare an allocation per call
