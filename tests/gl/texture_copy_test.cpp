@@ -20,19 +20,7 @@ constexpr int pictureW = 160;
 constexpr int pictureH = 120;
 
 // RGBA where every pixel differs from its neighbours and alpha varies.
-std::vector<unsigned char> patternRgba() {
-    std::vector<unsigned char> rgba(static_cast<size_t>(pictureW) * pictureH * 4);
-    for (int y = 0; y < pictureH; ++y) {
-        for (int x = 0; x < pictureW; ++x) {
-            unsigned char* p = &rgba[(static_cast<size_t>(y) * pictureW + x) * 4];
-            p[0] = static_cast<unsigned char>((x * 37 + y * 11) % 256);
-            p[1] = (x + y) % 2 ? 240 : 10;
-            p[2] = static_cast<unsigned char>((x * 5 + y * 29) % 256);
-            p[3] = static_cast<unsigned char>(64 + (x * 3 + y) % 192);
-        }
-    }
-    return rgba;
-}
+std::vector<unsigned char> patternRgba() { return glintTest::patternPixels(pictureW, pictureH, 4); }
 
 // The window's colour and depth after a draw.
 struct Window {

@@ -618,22 +618,6 @@ TEST_F(TextureTest, StorageBeyondTheDriverLimitIsRefused) {
 
 namespace {
 
-// A picture where every pixel differs from its neighbours, green a
-// checkerboard of 240 and 10: drawn with linear filtering half a pixel off
-// the grid, neighbours mix and show it.
-std::vector<unsigned char> patternRgb(int w, int h) {
-    std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            unsigned char* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
-            p[0] = static_cast<unsigned char>((x * 37 + y * 11) % 256);
-            p[1] = (x + y) % 2 ? 240 : 10;
-            p[2] = static_cast<unsigned char>((x * 5 + y * 29) % 256);
-        }
-    }
-    return rgb;
-}
-
 // How many pixels of the w x h area at (x0, y0) of the window differ from the
 // picture (mirrored across when mirror is set) by more than tolerance; the
 // first is named in message.
@@ -671,7 +655,7 @@ int differingPixels(const std::vector<unsigned char>& picture, int w, int h, int
 // before, and the filters GL holds afterwards are still linear.
 TEST_F(TextureTest, OneToOneOnWholePixelsShowsThePicturesOwnPixels) {
     const int w = 40, h = 30;
-    const std::vector<unsigned char> picture = patternRgb(w, h);
+    const std::vector<unsigned char> picture = glintTest::patternPixels(w, h, 3);
     for (bool rectangle : {false, true}) {
         if (rectangle && !haveRectangleTextures()) continue;
         ofDisableTextureEdgeInset();

@@ -13,6 +13,20 @@ std::vector<unsigned char> solidRgb(int w, int h, Rgb colour) {
     return bytes;
 }
 
+std::vector<unsigned char> patternPixels(int w, int h, int channels) {
+    std::vector<unsigned char> bytes(static_cast<size_t>(w) * h * channels);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = &bytes[(static_cast<size_t>(y) * w + x) * channels];
+            p[0] = static_cast<unsigned char>((x * 37 + y * 11) % 256);
+            p[1] = (x + y) % 2 ? 240 : 10;
+            p[2] = static_cast<unsigned char>((x * 5 + y * 29) % 256);
+            if (channels == 4) p[3] = static_cast<unsigned char>(64 + (x * 3 + y) % 192);
+        }
+    }
+    return bytes;
+}
+
 std::vector<unsigned char> twoBandsRgb(int w, int h, Rgb top, Rgb bottom) {
     std::vector<unsigned char> bytes = solidRgb(w, h / 2, top);
     const std::vector<unsigned char> rest = solidRgb(w, h - h / 2, bottom);

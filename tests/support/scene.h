@@ -24,6 +24,12 @@ std::vector<unsigned char> solidRgb(int w, int h, Rgb colour);
 // w x h RGB bytes, the top half one colour and the bottom half another.
 std::vector<unsigned char> twoBandsRgb(int w, int h, Rgb top, Rgb bottom);
 
+// w x h pixels of channels bytes (3 for RGB, 4 for RGBA) where every pixel
+// differs from its neighbours: green a checkerboard of 240 and 10 (linear
+// filtering half a pixel off the grid mixes it evenly), red and blue
+// ramps, and alpha, when there is one, between 64 and 255.
+std::vector<unsigned char> patternPixels(int w, int h, int channels);
+
 // Draws a w x h block of colour at window pixel (x, y) with raw GL, so
 // nothing of the drawing module is involved.
 void rawBlock(float x, float y, float w, float h, Rgb colour);
